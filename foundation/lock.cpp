@@ -1,0 +1,7 @@
+#include "dazodade/foundation/lock.h"
+
+namespace DAZodadeNS {
+
+constinit ZRLock ZRMutex::s_defaultLock;
+
+}  // namespace DAZodadeNS

@@ -1,0 +1,15 @@
+// The whole interface of the library. Everything is in the namespace DAZodadeNS.
+
+#pragma once
+
+#include "dazodade/foundation/char.h"
+#include "dazodade/foundation/error.h"
+#include "dazodade/foundation/lock.h"
+#include "dazodade/foundation/message.h"
+#include "dazodade/foundation/name.h"
+#include "dazodade/foundation/name_list.h"
+#include "dazodade/foundation/name_table.h"
+#include "dazodade/foundation/object.h"
+#include "dazodade/foundation/ptr.h"
+#include "dazodade/foundation/string.h"
+#include "dazodade/foundation/uuid.h"

@@ -13,3 +13,4 @@
 #include "dazodade/foundation/ptr.h"
 #include "dazodade/foundation/string.h"
 #include "dazodade/foundation/uuid.h"
+#include "dazodade/xml/namespaces.h"

@@ -13,4 +13,8 @@
 #include "dazodade/foundation/ptr.h"
 #include "dazodade/foundation/string.h"
 #include "dazodade/foundation/uuid.h"
+#include "dazodade/values/length.h"
+#include "dazodade/values/unit.h"
+#include "dazodade/values/util.h"
+#include "dazodade/values/value.h"
 #include "dazodade/xml/namespaces.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,9 @@ public:
   constexpr ZRName(ZRNameEnum number) : number_(number) {}
   /// Interns `text`. Throws std::bad_alloc when the numbers have run out.
   ZRName(const UnicodeString& text);
+  /// See ZRValue::toZRName(). A template, so that it takes nothing that merely converts to a value.
+  template <std::derived_from<ZRValue> Value>
+  explicit ZRName(const Value& value) : ZRName(value.toZRName()) {}
 
   /// Interns "-", `prefix` (or "N" for none) and the number that the next new name would get.
   /// The result is an existing name if that text happens to be one.

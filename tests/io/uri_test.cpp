@@ -1,0 +1,137 @@
+#include "dazodade/io/uri.h"
+
+#include "tests/support/support.h"
+
+namespace DAZodadeNS {
+namespace {
+
+constexpr auto kDetect = ZRUri::URISTR_DETECT;
+constexpr auto kByScheme = ZRUri::URISTR_BY_SCHEME;
+constexpr auto kCss = ZRUri::URISTR_CSS_DETECT;
+
+TEST(UriText, NormalisesByType) {
+  const std::tuple<UnicodeString, ZRUri::URISTRTYPE, UnicodeString> cases[] = {
+      {u"C:\\docs\\a b%.xml", kDetect, u"file:///C:/docs/a%20b%25.xml"},
+      {u"\\\\server\\share\\x.xml", kDetect, u"file://server/share/x.xml"},
+      {u"file:///C:\\my docs\\a.xml", kDetect, u"file:///C:/my docs/a.xml"},
+      {u"/tmp/x.xml", kDetect, u"/tmp/x.xml"},
+      {u"/tmp/x.xml", kByScheme, u"file:///tmp/x.xml"},
+      {u" http://h/a b.xml ", kByScheme, u"http://h/a b.xml"},
+      {u"a%20é.xml", kDetect, u"a%20é.xml"},
+      {u"a%20b.xml", kByScheme, u"a%2520b.xml"},
+      {u"a%2 b\u009F", kDetect, u"a%252%20b%9F"},
+      {u"url( 'img/a.png' )", kCss, u"img/a.png"},
+      {u" url('a.png')", kCss, u"url('a.png')"},
+      {u"url(/a.png)", ZRUri::URISTR_CSS_BY_SCHEME, u"/a.png"},
+      {u"url()", kCss, u""},
+      {u"'", kCss, u""},
+      {u"'a'", ZRUri::URISTRTYPE(7), u"'a'"},
+  };
+  for (const auto& [text, type, expected] : cases)
+    EXPECT_EQ(ZRUri(text, type).toString(), expected) << text;
+}
+
+TEST(UriText, TakesApartEveryKindOfLocation) {
+  const struct {
+    UnicodeString text, scheme, path, base, name, extension;
+  } cases[] = {
+      {u"file:///tmp/a%20b/x%5Cy.tar.gz", u"file", u"/tmp/a b/x\\y.tar.gz", u"/tmp/a b/",
+       u"x\\y.tar.gz", u".gz"},
+      {u"FILE:/a/b", u"FILE", u"/a/b", u"/a/", u"b", u""},
+      {u"file:C:/a/b.xml#p", u"file", u"C:\\a\\b.xml#p", u"C:\\a\\", u"b.xml#p", u".xml#p"},
+      {u"file://srv/s/x", u"file", u"\\\\srv\\s\\x", u"\\\\srv\\s\\", u"x", u""},
+      {u"a1+.-://h/a.b/%41", u"a1+.-", u"a1+.-://h/a.b/%41", u"a1+.-://h/a.b/", u"%41", u""},
+      {u"1a:%41.x", u"", u"1a:A.x", u"./", u"1a:%41.x", u".x"},
+      {u"data:a/b,c.d", u"data", u"data:a/b,c.d", u"", u"b,c.d", u""},
+      {u"", u"", u"", u"./", u"", u""},
+  };
+  for (const auto& [text, scheme, path, base, name, extension] : cases) {
+    const ZRUri uri(text);
+    EXPECT_EQ(uri.getScheme(), scheme);
+    EXPECT_EQ(uri.getLocalPath(), path);
+    EXPECT_EQ(uri.getBaseString(), base);
+    EXPECT_EQ(uri.getFileName(), name);
+    EXPECT_EQ(uri.getExtension(), extension);
+  }
+  EXPECT_EQ(ZRUri::unescape(u"%41%zz%E3%81%82%ff%4"), u"A%zzあ\uFFFD%4");
+}
+
+TEST(UriText, EditsReturnWhatTheyCut) {
+  ZRUri uri(u"a/b.svg#p1#p2");
+  EXPECT_EQ(uri.removeFragment(), u"#p1#p2");
+  EXPECT_EQ(uri.setExtension(u".png"), u".svg");
+  EXPECT_EQ(uri.setExtension(nullptr), u".png");
+  EXPECT_EQ(uri.toDirectory(), u"a/b/");
+  EXPECT_TRUE(uri.setExtension(u".png").isBogus());
+  EXPECT_EQ(uri.toDirectory(), u"a/b/");
+}
+
+TEST(UriText, LetterCaseTellsFilesApartOnlyWithoutDriveOrHost) {
+  EXPECT_TRUE(ZRUri(u"C:\\A.xml").isSameFile(ZRUri(u"file:/c:/a.XML")));
+  EXPECT_TRUE(ZRUri(u"/a b").isSameFile(ZRUri(u"file:///a%20b")));
+  EXPECT_FALSE(ZRUri(u"file:///A").isSameFile(ZRUri(u"file:///a")));
+  EXPECT_FALSE(ZRUri(u"http://h/").isSameFile(ZRUri(u"http://h/")));
+}
+
+TEST(UriResolution, FollowsTheLibrarysOwnRules) {
+  const struct {
+    UnicodeString base, reference, expected;
+    ZRUri::URISTRTYPE type = kDetect;
+  } cases[] = {
+      {u"HTTP://h/a/b.xml?q=/1", u"./d/./e.xml", u"http://h/a/d/e.xml"},
+      {u"http://h", u"c.xml", u"http://h/c.xml"},
+      {u"http://h/a/b.xml", u"https://o/../y", u"https://o/../y"},
+      {u"http://h/a/b.xml", u"..", u"http://h/a/.."},
+      {u"http://h/a/b/..", u"c", u"http://h/a/c"},
+      {u"http://h/a/b.xml", u"../../../x/./y/../z", u"http://h/../../x/y/../z"},
+      {u"http://h/a/b.xml", u"c//../d", u"http://h/a/c/d"},
+      {u"http://h/a/b.xml", u"//o/x", u"http://h//o/x"},
+      {u"http://h/a/b.xml", u"#top", u"http://h/a/#top"},
+      {u"http://h/a/b.xml", u"  ", u""},
+      {u"file:///C:/a/b.xml", u"/x/y.xml", u"file:///C:/x/y.xml"},
+      {u"file:///C:/a/b.xml", u"file:///x/y.xml", u"file:///C:/x/y.xml"},
+      {u"file:///C:/a/b.xml", u"file:/D:/y.xml", u"file:///D:/y.xml"},
+      {u"file:///C:/a/b.xml", u"file://D:/y.xml", u"file:///D:/y.xml"},
+      {u"file:///C:/a/b.xml", u"file:x.xml", u"file:///C:/a/x.xml"},
+      {u"file:///C:/a/b.xml", u"\\\\srv\\s", u"file://srv/s"},
+      {u"file:///C:", u"d e.xml", u"file:///C:/d%20e.xml", kByScheme},
+      {u"file://srv/share/a.xml", u"../b.xml", u"file://srv/b.xml"},
+      {u"file:///tmp/a/b.xml", u"../../c.xml", u"file:///c.xml"},
+      {u"file:///tmp/a.xml", u"file:/etc/b", u"file:///etc/b"},
+      {u"dir/x.xml", u"d e.xml", u"dir/d e.xml", kByScheme},
+      {u"dir/x.xml", u"%41.xml", u"dir/%2541.xml", kByScheme},
+      {u"dir/x.xml", u"../y", u"dir/../y"},
+      {u"//h/a/b", u"/c", u"//h/c"},
+      {u"./", u"c.xml", u"c.xml"},
+      {u"jar:file:///C:/p.zip!/w/doc.xml", u"/img.png", u"jar:file:///C:/p.zip!/img.png"},
+      {u"file:///C:/a/b.xml", u"JAR:p.zip!/x", u"jar:file:///C:/a/p.zip!/x"},
+  };
+  for (const auto& [base, reference, expected, type] : cases)
+    EXPECT_EQ(ZRUri(ZRUri(base), reference, type).toString(), expected) << base << reference;
+}
+
+TEST(UriResolution, CopesWithHugeReferences) {
+  UnicodeString wrappers, down, up;
+  for (int i = 0; i < 300'000; ++i) {
+    wrappers += u"jar:";
+    down += u"d/./";
+    up += u"../";
+  }
+  const ZRUri resolved(ZRUri(u"http://h/a"), wrappers + down + up + u"x");
+  EXPECT_TRUE(resolved.toString() == wrappers + u"http://h/x");
+}
+
+TEST(UriResolution, WritesOneUriRelativeToAnother) {
+  const UnicodeString cases[][3] = {
+      {u"http://h/a/b/c.xml", u"http://h/a/bd/e.xml", u"../b/c.xml"},
+      {u"http://h/c.xml", u"http://h/a/b/e.xml", u"../../c.xml"},
+      {u"http://h/a/c.xml", u"http://h/a/c.xml", u"c.xml"},
+      {u"http://h/c.xml", u"http://o/e.xml", u"../h/c.xml"},
+      {u"a/c.xml", u"b/e.xml", u""},
+  };
+  for (const auto& [target, base, expected] : cases)
+    EXPECT_EQ(ZRUri(target).getRelativeUri(base), expected) << target;
+}
+
+}  // namespace
+}  // namespace DAZodadeNS

@@ -2,6 +2,9 @@
 
 #pragma once
 
+#include "dazodade/crypto/aes.h"
+#include "dazodade/crypto/digest.h"
+#include "dazodade/crypto/rc4.h"
 #include "dazodade/foundation/char.h"
 #include "dazodade/foundation/error.h"
 #include "dazodade/foundation/lock.h"

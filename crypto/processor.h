@@ -1,0 +1,13 @@
+// Which form of an algorithm runs is decided at run time, so that one binary serves every x86-64.
+
+#pragma once
+
+namespace DAZodadeNS::crypto {
+
+bool useAesInstructions();
+bool useShaInstructions();
+
+/// Lets the tests run the portable forms on a processor that has the instructions.
+void allowProcessorInstructions(bool allowed);
+
+}  // namespace DAZodadeNS::crypto

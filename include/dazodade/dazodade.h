@@ -17,6 +17,7 @@
 #include "dazodade/foundation/string.h"
 #include "dazodade/foundation/uuid.h"
 #include "dazodade/io/uri.h"
+#include "dazodade/values/bit_iterator.h"
 #include "dazodade/values/length.h"
 #include "dazodade/values/unit.h"
 #include "dazodade/values/util.h"

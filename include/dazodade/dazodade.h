@@ -23,3 +23,5 @@
 #include "dazodade/values/util.h"
 #include "dazodade/values/value.h"
 #include "dazodade/xml/namespaces.h"
+#include "dazodade/xml/parser.h"
+#include "dazodade/xml/xml_util.h"

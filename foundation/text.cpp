@@ -5,6 +5,8 @@
 #include <iterator>
 #include <limits>
 
+#include <unicode/locid.h>
+
 namespace DAZodadeNS {
 namespace {
 
@@ -46,6 +48,16 @@ UnicodeString decimalText(int64_t number) {
   char digits[std::numeric_limits<int64_t>::digits10 + 2];
   const char* end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
   return {digits, static_cast<int32_t>(end - digits), UnicodeString::kInvariant};
+}
+
+UnicodeString toLowerCase(UnicodeString text) {
+  text.toLower(icu::Locale::getRoot());
+  return text;
+}
+
+UnicodeString toUpperCase(UnicodeString text) {
+  text.toUpper(icu::Locale::getRoot());
+  return text;
 }
 
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {

@@ -47,6 +47,10 @@ constexpr Char toAsciiUpper(Char c) {
   return c >= 'a' && c <= 'z' ? static_cast<Char>(c - 'a' + 'A') : c;
 }
 
+/// By the rules of Unicode for no language: ICU's own default would follow the user's locale.
+UnicodeString toLowerCase(UnicodeString text);
+UnicodeString toUpperCase(UnicodeString text);
+
 /// As ==, which the standard library compiles to a loop over single code units.
 inline bool equalText(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() &&

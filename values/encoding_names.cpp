@@ -3,7 +3,6 @@
 #include <array>
 #include <span>
 
-#include <unicode/locid.h>
 #include <unicode/ucnv.h>
 
 #include "dazodade/foundation/char.h"
@@ -156,8 +155,7 @@ UnicodeString ZRUtil::getCanonicalEncoding(const UnicodeString& name) {
 }
 
 UnicodeString ZRUtil::getStandardEncoding(const UnicodeString& name) {
-  UnicodeString upper = toUnicodeString(toView(name));
-  upper.trim().toUpper(icu::Locale::getRoot());
+  const UnicodeString upper = toUpperCase(toUnicodeString(toView(name)).trim());
   ZRCStr asked = redirected(upper, kNamesUnknownToIcu);
   UErrorCode status = U_ZERO_ERROR;
   const char* answer = ucnv_getStandardName(asked.c_str(), "IANA", &status);

@@ -279,6 +279,7 @@ private:
   }
   /// A result that is null has no name either.
   ZRValue& replaceByResult(ZRValue result);
+  ZRValue madeWhole(double (*rounding)(double)) const;
 
   ZRValue(ZRValueType type, ZRRCObject* object);
 

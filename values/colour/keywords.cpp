@@ -1,0 +1,231 @@
+#include "values/colour/keywords.h"
+
+#include <algorithm>
+#include <array>
+
+#include "dazodade/values/color.h"
+
+#include "platform/system_colors.h"
+
+namespace DAZodadeNS {
+namespace {
+
+using platform::SystemColor;
+
+struct Keyword {
+  ZRNameEnum name;
+  uint32_t word;
+};
+
+// The keywords of CSS Color Level 3. Of two with one value, the first is the one that is written.
+constexpr Keyword kKeywords[] = {
+    {NAME_TRANSPARENT, ZRColor::RGB_TRANSPARENT},
+    {NAME_CURRENT_COLOR, ZRColor::RGB_CURRENT_COLOR},
+    {NAME_ALICEBLUE, 0xF0F8FF},
+    {NAME_ANTIQUEWHITE, 0xFAEBD7},
+    {NAME_AQUAMARINE, 0x7FFFD4},
+    {NAME_AZURE, 0xF0FFFF},
+    {NAME_BEIGE, 0xF5F5DC},
+    {NAME_BISQUE, 0xFFE4C4},
+    {NAME_BLACK, 0x000000},
+    {NAME_BLANCHEDALMOND, 0xFFEBCD},
+    {NAME_BLUE, 0x0000FF},
+    {NAME_BLUEVIOLET, 0x8A2BE2},
+    {NAME_BROWN, 0xA52A2A},
+    {NAME_BURLYWOOD, 0xDEB887},
+    {NAME_CADETBLUE, 0x5F9EA0},
+    {NAME_CHARTREUSE, 0x7FFF00},
+    {NAME_CHOCOLATE, 0xD2691E},
+    {NAME_CORAL, 0xFF7F50},
+    {NAME_CORNFLOWERBLUE, 0x6495ED},
+    {NAME_CORNSILK, 0xFFF8DC},
+    {NAME_CRIMSON, 0xDC143C},
+    {NAME_CYAN, 0x00FFFF},
+    {NAME_DARKBLUE, 0x00008B},
+    {NAME_DARKCYAN, 0x008B8B},
+    {NAME_DARKGOLDENROD, 0xB8860B},
+    {NAME_DARKGRAY, 0xA9A9A9},
+    {NAME_DARKGREEN, 0x006400},
+    {NAME_DARKKHAKI, 0xBDB76B},
+    {NAME_DARKMAGENTA, 0x8B008B},
+    {NAME_DARKOLIVEGREEN, 0x556B2F},
+    {NAME_DARKORANGE, 0xFF8C00},
+    {NAME_DARKORCHID, 0x9932CC},
+    {NAME_DARKRED, 0x8B0000},
+    {NAME_DARKSALMON, 0xE9967A},
+    {NAME_DARKSEAGREEN, 0x8FBC8B},  // Not the 0x8FBC8F of CSS: documents rely on this value.
+    {NAME_DARKSLATEBLUE, 0x483D8B},
+    {NAME_DARKSLATEGRAY, 0x2F4F4F},
+    {NAME_DARKTURQUOISE, 0x00CED1},
+    {NAME_DARKVIOLET, 0x9400D3},
+    {NAME_DEEPPINK, 0xFF1493},
+    {NAME_DEEPSKYBLUE, 0x00BFFF},
+    {NAME_DIMGRAY, 0x696969},
+    {NAME_DODGERBLUE, 0x1E90FF},
+    {NAME_FIREBRICK, 0xB22222},
+    {NAME_FLORALWHITE, 0xFFFAF0},
+    {NAME_FORESTGREEN, 0x228B22},
+    {NAME_GAINSBORO, 0xDCDCDC},
+    {NAME_GHOSTWHITE, 0xF8F8FF},
+    {NAME_GOLD, 0xFFD700},
+    {NAME_GOLDENROD, 0xDAA520},
+    {NAME_GRAY, 0x808080},
+    {NAME_GREEN, 0x008000},
+    {NAME_GREENYELLOW, 0xADFF2F},
+    {NAME_HONEYDEW, 0xF0FFF0},
+    {NAME_HOTPINK, 0xFF69B4},
+    {NAME_INDIANRED, 0xCD5C5C},
+    {NAME_INDIGO, 0x4B0082},
+    {NAME_IVORY, 0xFFFFF0},
+    {NAME_KHAKI, 0xF0E68C},
+    {NAME_LAVENDER, 0xE6E6FA},
+    {NAME_LAVENDERBLUSH, 0xFFF0F5},
+    {NAME_LAWNGREEN, 0x7CFC00},
+    {NAME_LEMONCHIFFON, 0xFFFACD},
+    {NAME_LIGHTBLUE, 0xADD8E6},
+    {NAME_LIGHTCORAL, 0xF08080},
+    {NAME_LIGHTCYAN, 0xE0FFFF},
+    {NAME_LIGHTGOLDENRODYELLOW, 0xFAFAD2},
+    {NAME_LIGHTGRAY, 0xD3D3D3},
+    {NAME_LIGHTGREEN, 0x90EE90},
+    {NAME_LIGHTPINK, 0xFFB6C1},
+    {NAME_LIGHTSALMON, 0xFFA07A},
+    {NAME_LIGHTSEAGREEN, 0x20B2AA},
+    {NAME_LIGHTSKYBLUE, 0x87CEFA},
+    {NAME_LIGHTSLATEGRAY, 0x778899},
+    {NAME_LIGHTSTEELBLUE, 0xB0C4DE},
+    {NAME_LIGHTYELLOW, 0xFFFFE0},
+    {NAME_LIME, 0x00FF00},
+    {NAME_LIMEGREEN, 0x32CD32},
+    {NAME_LINEN, 0xFAF0E6},
+    {NAME_MAGENTA, 0xFF00FF},
+    {NAME_MAROON, 0x800000},
+    {NAME_MEDIUMAQUAMARINE, 0x66CDAA},
+    {NAME_MEDIUMBLUE, 0x0000CD},
+    {NAME_MEDIUMORCHID, 0xBA55D3},
+    {NAME_MEDIUMPURPLE, 0x9370DB},
+    {NAME_MEDIUMSEAGREEN, 0x3CB371},
+    {NAME_MEDIUMSLATEBLUE, 0x7B68EE},
+    {NAME_MEDIUMSPRINGGREEN, 0x00FA9A},
+    {NAME_MEDIUMTURQUOISE, 0x48D1CC},
+    {NAME_MEDIUMVIOLETRED, 0xC71585},
+    {NAME_MIDNIGHTBLUE, 0x191970},
+    {NAME_MINTCREAM, 0xF5FFFA},
+    {NAME_MISTYROSE, 0xFFE4E1},
+    {NAME_MOCCASIN, 0xFFE4B5},
+    {NAME_NAVAJOWHITE, 0xFFDEAD},
+    {NAME_NAVY, 0x000080},
+    {NAME_OLDLACE, 0xFDF5E6},
+    {NAME_OLIVE, 0x808000},
+    {NAME_OLIVEDRAB, 0x6B8E23},
+    {NAME_ORANGE, 0xFFA500},
+    {NAME_ORANGERED, 0xFF4500},
+    {NAME_ORCHID, 0xDA70D6},
+    {NAME_PALEGOLDENROD, 0xEEE8AA},
+    {NAME_PALEGREEN, 0x98FB98},
+    {NAME_PALETURQUOISE, 0xAFEEEE},
+    {NAME_PALEVIOLETRED, 0xDB7093},
+    {NAME_PAPAYAWHIP, 0xFFEFD5},
+    {NAME_PEACHPUFF, 0xFFDAB9},
+    {NAME_PERU, 0xCD853F},
+    {NAME_PINK, 0xFFC0CB},
+    {NAME_PLUM, 0xDDA0DD},
+    {NAME_POWDERBLUE, 0xB0E0E6},
+    {NAME_PURPLE, 0x800080},
+    {NAME_RED, 0xFF0000},
+    {NAME_ROSYBROWN, 0xBC8F8F},
+    {NAME_ROYALBLUE, 0x4169E1},
+    {NAME_SADDLEBROWN, 0x8B4513},
+    {NAME_SALMON, 0xFA8072},
+    {NAME_SANDYBROWN, 0xF4A460},
+    {NAME_SEAGREEN, 0x2E8B57},
+    {NAME_SEASHELL, 0xFFF5EE},
+    {NAME_SIENNA, 0xA0522D},
+    {NAME_SILVER, 0xC0C0C0},
+    {NAME_SKYBLUE, 0x87CEEB},
+    {NAME_SLATEBLUE, 0x6A5ACD},
+    {NAME_SLATEGRAY, 0x708090},
+    {NAME_SNOW, 0xFFFAFA},
+    {NAME_SPRINGGREEN, 0x00FF7F},
+    {NAME_STEELBLUE, 0x4682B4},
+    {NAME_TAN, 0xD2B48C},
+    {NAME_TEAL, 0x008080},
+    {NAME_THISTLE, 0xD8BFD8},
+    {NAME_TOMATO, 0xFF6347},
+    {NAME_TURQUOISE, 0x40E0D0},
+    {NAME_VIOLET, 0xEE82EE},
+    {NAME_WHEAT, 0xF5DEB3},
+    {NAME_WHITE, 0xFFFFFF},
+    {NAME_WHITESMOKE, 0xF5F5F5},
+    {NAME_YELLOW, 0xFFFF00},
+    {NAME_YELLOWGREEN, 0x9ACD32},
+    {NAME_AQUA, 0x00FFFF},
+    {NAME_DARKGREY, 0xA9A9A9},
+    {NAME_DARKSLATEGREY, 0x2F4F4F},
+    {NAME_DIMGREY, 0x696969},
+    {NAME_FUCHSIA, 0xFF00FF},
+    {NAME_GREY, 0x808080},
+    {NAME_LIGHTGREY, 0xD3D3D3},
+    {NAME_LIGHTSLATEGREY, 0x778899},
+    {NAME_SLATEGREY, 0x708090},
+};
+
+constexpr auto kKeywordsByName = [] {
+  auto sorted = std::to_array(kKeywords);
+  std::ranges::sort(sorted, {}, &Keyword::name);
+  return sorted;
+}();
+
+struct SystemKeyword {
+  ZRNameEnum name;
+  SystemColor part;
+};
+
+constexpr SystemKeyword kSystemKeywords[] = {
+    {NAME_ACTIVEBORDER, SystemColor::ACTIVE_BORDER},
+    {NAME_ACTIVECAPTION, SystemColor::ACTIVE_CAPTION},
+    {NAME_APPWORKSPACE, SystemColor::APP_WORKSPACE},
+    {NAME_BACKGROUND, SystemColor::BACKGROUND},
+    {NAME_BUTTONFACE, SystemColor::BUTTON_FACE},
+    {NAME_BUTTONHIGHLIGHT, SystemColor::BUTTON_HIGHLIGHT},
+    {NAME_BUTTONSHADOW, SystemColor::BUTTON_SHADOW},
+    {NAME_BUTTONTEXT, SystemColor::BUTTON_TEXT},
+    {NAME_CAPTIONTEXT, SystemColor::CAPTION_TEXT},
+    {NAME_GRAYTEXT, SystemColor::GRAY_TEXT},
+    {NAME_HIGHLIGHT, SystemColor::HIGHLIGHT},
+    {NAME_HIGHLIGHTTEXT, SystemColor::HIGHLIGHT_TEXT},
+    {NAME_INACTIVEBORDER, SystemColor::INACTIVE_BORDER},
+    {NAME_INACTIVECAPTION, SystemColor::INACTIVE_CAPTION},
+    {NAME_INACTIVECAPTIONTEXT, SystemColor::INACTIVE_CAPTION_TEXT},
+    {NAME_INFOBACKGROUND, SystemColor::INFO_BACKGROUND},
+    {NAME_INFOTEXT, SystemColor::INFO_TEXT},
+    {NAME_MENU, SystemColor::MENU},
+    {NAME_MENUTEXT, SystemColor::MENU_TEXT},
+    {NAME_SCROLLBAR, SystemColor::SCROLLBAR},
+    {NAME_THREEDDARKSHADOW, SystemColor::DARK_SHADOW},
+    {NAME_THREEDFACE, SystemColor::BUTTON_FACE},
+    {NAME_THREEDHIGHLIGHT, SystemColor::BUTTON_HIGHLIGHT},
+    {NAME_THREEDLIGHTSHADOW, SystemColor::LIGHT_SHADOW},
+    {NAME_THREEDSHADOW, SystemColor::BUTTON_SHADOW},
+    {NAME_WINDOW, SystemColor::WINDOW},
+    {NAME_WINDOWFRAME, SystemColor::WINDOW_FRAME},
+    {NAME_WINDOWTEXT, SystemColor::WINDOW_TEXT},
+};
+
+}  // namespace
+
+std::optional<uint32_t> findKeywordColor(ZRNameEnum keyword) {
+  const auto* found = std::ranges::lower_bound(kKeywordsByName, keyword, {}, &Keyword::name);
+  if (found != kKeywordsByName.end() && found->name == keyword) return found->word;
+  for (const auto& [name, part] : kSystemKeywords)
+    if (name == keyword) return platform::systemColor(part);
+  return std::nullopt;
+}
+
+ZRNameEnum findColorKeyword(uint32_t word) {
+  for (const Keyword& keyword : kKeywords)
+    if (keyword.word == word) return keyword.name;
+  return EMPTY_NAME;
+}
+
+}  // namespace DAZodadeNS

@@ -1,0 +1,21 @@
+#include "dazodade/values/parser.h"
+
+namespace DAZodadeNS {
+
+ZRValue ZRParser::parse(const UnicodeString& text, ZRTokenizer::TokenizerType type) {
+  ZRTokenizer tokens(text, type);
+  ZRValue value = tokens.nextTokenValueSigned();
+  if (!value.isNull() && !value.isCharacter() && tokens.nextToken() == ZRTokenizer::TOKEN_END)
+    return value;
+  return text;
+}
+
+ZRValue ZRParser::parseNonNumeric(const UnicodeString& text, ZRTokenizer::TokenizerType type) {
+  ZRTokenizer tokens(text, type);
+  ZRValue value = tokens.nextTokenValue();
+  if ((value.isName() || value.isString()) && tokens.nextToken() == ZRTokenizer::TOKEN_END)
+    return value;
+  return text;
+}
+
+}  // namespace DAZodadeNS

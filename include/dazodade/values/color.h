@@ -141,7 +141,7 @@ public:
   static constexpr float zeroone(float x) { return x <= 0 ? 0 : x >= 1 ? 1 : x; }
   /// From 0..1 to 0..255. NaN gives 0.
   static constexpr int round255(float x) {
-    return x > 0 ? static_cast<int>(zeroone(x) * 255 + 0.5f) : 0;
+    return x > 0 ? ZRUtil::roundToInteger(zeroone(x) * 255) : 0;
   }
 
   static uint32_t cmyk2rgb(float c, float m, float y, float k);

@@ -1,0 +1,209 @@
+#include "platform/download.h"
+
+#include <chrono>
+#include <cstdio>
+#include <new>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include <curl/curl.h>
+#include <strings.h>
+
+namespace DAZodadeNS::platform {
+namespace {
+
+constexpr int kLongestWaitMs = 1000;
+constexpr int kFirstFinalStatus = 200;
+
+template <auto release>
+struct Releaser {
+  template <class Object>
+  void operator()(Object* object) const {
+    release(object);
+  }
+};
+
+template <class Object, auto release>
+using Handle = std::unique_ptr<Object, Releaser<release>>;
+
+// Started by the first download, so that a host which makes none never pays for it.
+CURLcode startLibrary() {
+  static const struct Library {
+    CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    ~Library() {
+      if (result == CURLE_OK) curl_global_cleanup();
+    }
+  } library;
+  return library.result;
+}
+
+bool startsIgnoringCase(const std::string& text, std::string_view prefix) {
+  return strncasecmp(text.c_str(), prefix.data(), prefix.size()) == 0;
+}
+
+std::string escapeForWire(std::string_view url) {
+  std::string escaped;
+  for (const unsigned char byte : url) {
+    char text[sizeof "%FF"];
+    std::snprintf(text, sizeof text, byte > ' ' && byte <= '~' ? "%c" : "%%%02X", byte);
+    escaped += text;
+  }
+  return escaped;
+}
+
+bool isConnectionFailure(CURLcode code) {
+  return code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_RESOLVE_HOST ||
+         code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT;
+}
+
+}  // namespace
+
+// libcurl pushes what arrives. It is only run while nothing is waiting to be read, and one run
+// takes a bounded amount from the connection.
+class Download::Transfer {
+public:
+  Transfer() = default;
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+  ~Transfer() { curl_multi_remove_handle(multi_.get(), easy_.get()); }
+
+  bool start(const std::string& url, const DownloadSettings& settings) {
+    CURL* easy = easy_.get();
+    if (!easy || !multi_ || !headers_) return false;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get());
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    if (settings.connectTimeoutMs >= 0)
+      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long{settings.connectTimeoutMs});
+    return curl_multi_add_handle(multi_.get(), easy) == CURLM_OK;
+  }
+
+  std::optional<DownloadError> awaitHeaders() {
+    runUntil([&] { return hasHeaders_; });
+    if (hasHeaders_) return std::nullopt;
+    if (result_ == CURLE_OK) return {{DownloadError::NO_STATUS, CURLE_WEIRD_SERVER_REPLY}};
+    return {{DownloadError::NO_RESPONSE, *result_}};
+  }
+
+  int status() const {
+    long status = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+    return static_cast<int>(status);
+  }
+
+  std::string header(const char* name) const {
+    curl_header* found = nullptr;
+    const CURLHcode result = curl_easy_header(easy_.get(), name, 0, CURLH_HEADER, -1, &found);
+    return result == CURLHE_OK ? found->value : "";
+  }
+
+  std::optional<size_t> read(char* target, size_t room) {
+    if (taken_ == body_.size()) {
+      body_.clear();
+      taken_ = 0;
+      runUntil([&] { return !body_.empty(); });
+      if (body_.empty() && result_ != CURLE_OK) return std::nullopt;
+    }
+    const size_t count = body_.copy(target, room, taken_);
+    taken_ += count;
+    return count;
+  }
+
+private:
+  static size_t onHeader(char* data, size_t /*one*/, size_t size, void* context) {
+    auto& self = *static_cast<Transfer*>(context);
+    const std::string_view line(data, size);
+    if ((line == "\r\n" || line == "\n") && self.status() >= kFirstFinalStatus)
+      self.hasHeaders_ = true;
+    return size;
+  }
+
+  static size_t onBody(char* data, size_t /*one*/, size_t size, void* context) {
+    try {
+      static_cast<Transfer*>(context)->body_.append(data, size);
+      return size;
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+  }
+
+  // Or until the transfer has ended.
+  template <class Condition>
+  void runUntil(Condition isMet) {
+    while (!result_) {
+      int count = 0;
+      if (curl_multi_perform(multi_.get(), &count) != CURLM_OK) result_ = CURLE_RECV_ERROR;
+      if (const CURLMsg* message = curl_multi_info_read(multi_.get(), &count))
+        result_ = message->data.result;
+      if (result_ || isMet()) return;
+      if (curl_multi_poll(multi_.get(), nullptr, 0, kLongestWaitMs, nullptr) != CURLM_OK)
+        result_ = CURLE_RECV_ERROR;
+    }
+  }
+
+  bool hasHeaders_ = false;
+  std::string body_;
+  size_t taken_ = 0;
+  std::optional<CURLcode> result_;
+  Handle<curl_slist, curl_slist_free_all> headers_{curl_slist_append(nullptr, "Accept:*/*")};
+  Handle<CURLM, curl_multi_cleanup> multi_{curl_multi_init()};
+  Handle<CURL, curl_easy_cleanup> easy_{curl_easy_init()};
+};
+
+Download::Download(DownloadSettings settings) : settings_(std::move(settings)) {}
+
+Download::~Download() = default;
+
+// libcurl would guess that "mailto:someone@host" is HTTP with a user and a password.
+std::optional<DownloadError> Download::checkScheme(const std::string& url) {
+  if (startsIgnoringCase(url, "http:/") || startsIgnoringCase(url, "https:/")) return std::nullopt;
+  return {{DownloadError::NO_RESPONSE, CURLE_UNSUPPORTED_PROTOCOL}};
+}
+
+std::optional<DownloadError> Download::open(const std::string& url) {
+  if (const auto error = checkScheme(url)) return error;
+  if (const CURLcode code = startLibrary()) return {{DownloadError::NO_INTERNET, code}};
+  url_ = escapeForWire(url);
+  for (int32_t retries = 0;; ++retries) {
+    transfer_ = std::make_unique<Transfer>();
+    if (!transfer_->start(url_, settings_))
+      return {{DownloadError::NO_INTERNET, CURLE_FAILED_INIT}};
+    const std::optional<DownloadError> error = transfer_->awaitHeaders();
+    if (!error || retries >= settings_.connectRetries ||
+        !isConnectionFailure(static_cast<CURLcode>(error->code)))
+      return error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(settings_.connectBackoffMs));
+  }
+}
+
+int Download::status() const {
+  return transfer_->status();
+}
+
+std::string Download::header(const char* name) const {
+  return transfer_->header(name);
+}
+
+std::string Download::resolve(const std::string& reference) const {
+  const Handle<CURLU, curl_url_cleanup> url(curl_url());
+  char* text = nullptr;
+  if (curl_url_set(url.get(), CURLUPART_URL, url_.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(url.get(), CURLUPART_URL, escapeForWire(reference).c_str(), 0) == CURLUE_OK)
+    curl_url_get(url.get(), CURLUPART_URL, &text, 0);
+  const Handle<char, curl_free> owner(text);
+  return text ? text : "";
+}
+
+std::optional<size_t> Download::read(char* target, size_t room) {
+  return transfer_->read(target, room);
+}
+
+}  // namespace DAZodadeNS::platform

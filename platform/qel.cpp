@@ -1,0 +1,246 @@
+#include "platform/qel.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+
+namespace DAZodadeNS::platform {
+namespace {
+
+using namespace std::literals;
+using Converter = icu::LocalUConverterPointer;
+
+constexpr char16_t kByteOrderMark = 0xFEFF;
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+
+// How many characters' worth ICU may hold back from one call and add to the next.
+constexpr size_t kCarriedCharacters = 10;
+
+constexpr std::u16string_view kLineEnds[] = {u"\n", u"\r", u"\r\n"};
+
+constexpr std::pair<const char*, const char*> kOwnNames[] = {
+    {"ChineseGBK", "GBK"},
+    {"ChineseBIG5", "Big5"},
+    {"KoreanKSC", "windows-949"},
+};
+
+// The forms whose name leaves the byte order open.
+struct UnicodeForm {
+  UConverterType type;
+  const char* littleEndian;
+  const char* bigEndian;
+  std::string_view bigEndianMark;
+};
+
+constexpr UnicodeForm kUnicodeForms[] = {
+    {UCNV_UTF16, "UTF-16LE", "UTF-16BE", "\xFE\xFF"sv},
+    {UCNV_UTF32, "UTF-32LE", "UTF-32BE", "\0\0\xFE\xFF"sv},
+};
+
+constexpr UConverterType kTypesWithMark[] = {UCNV_UTF8, UCNV_UTF16_LittleEndian,
+                                             UCNV_UTF16_BigEndian, UCNV_UTF32_LittleEndian,
+                                             UCNV_UTF32_BigEndian};
+
+Converter openConverter(const char* name) {
+  if (!name || !*name) return Converter();
+  for (const auto& [ours, theirs] : kOwnNames)
+    if (ucnv_compareNames(name, ours) == 0) name = theirs;
+  UErrorCode error = U_ZERO_ERROR;
+  return Converter(ucnv_open(name, &error));
+}
+
+// `start` is how the bytes begin, if a byte-order mark may be there.
+void settleByteOrder(Converter& converter, std::string_view start) {
+  for (const UnicodeForm& form : kUnicodeForms) {
+    if (converter.isValid() && ucnv_getType(converter.getAlias()) == form.type)
+      converter =
+          openConverter(start.starts_with(form.bigEndianMark) ? form.bigEndian : form.littleEndian);
+  }
+}
+
+bool isFault(UConverterCallbackReason reason) {
+  return reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR;
+}
+
+// ICU's own choice is often U+001A, which XML forbids.
+void replaceMalformed(const void* /*context*/, UConverterToUnicodeArgs* arguments,
+                      const char* /*bytes*/, int32_t /*length*/, UConverterCallbackReason reason,
+                      UErrorCode* error) {
+  if (!isFault(reason)) return;
+  if (std::exchange(*error, U_ZERO_ERROR) != U_TRUNCATED_CHAR_FOUND)
+    ucnv_cbToUWriteUChars(arguments, &kReplacementCharacter, 1, 0, error);
+}
+
+bool isWide(UChar32 c) {
+  const int width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+  return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
+}
+
+// If the encoding lacks the wide substitute too, ICU calls again with that.
+void substitute(const void* context, UConverterFromUnicodeArgs* arguments, const UChar* /*units*/,
+                int32_t /*length*/, UChar32 c, UConverterCallbackReason reason, UErrorCode* error) {
+  if (!isFault(reason)) return;
+  const auto& options = *static_cast<const QelTargetOptions*>(context);
+  *error = U_ZERO_ERROR;
+  if (c == options.narrowSubstitute) return;
+  const char16_t* unit = isWide(c) && c != options.wideSubstitute ? &options.wideSubstitute
+                                                                  : &options.narrowSubstitute;
+  ucnv_cbFromUWriteUChars(arguments, &unit, unit + 1, 0, error);
+}
+
+// Runs one of ICU's two conversions over all of `input`, and appends what comes of it.
+template <class Convert, class From, class To>
+bool convertAll(Convert convert, Converter& converter, std::basic_string_view<From> input,
+                size_t expectedSize, bool flush, std::basic_string<To>& output) {
+  const From* next = input.data();
+  UErrorCode error = U_BUFFER_OVERFLOW_ERROR;
+  while (error == U_BUFFER_OVERFLOW_ERROR) {
+    error = U_ZERO_ERROR;
+    output.resize(output.size() + expectedSize);
+    To* const limit = output.data() + output.size();
+    To* end = limit - expectedSize;
+    convert(converter.getAlias(), &end, limit, &next, input.data() + input.size(), nullptr, flush,
+            &error);
+    output.resize(end - output.data());
+  }
+  return U_SUCCESS(error);
+}
+
+class Decoder {
+public:
+  bool open(const QelSourceOptions& options, const char* encoding) {
+    mayHaveMark_ = options.byteOrderMark;
+    converter_ = openConverter(encoding);
+    return converter_.isValid();
+  }
+
+  bool decode(std::string_view input, bool flush, std::u16string& text) {
+    if (!isStarted_ && input.empty()) return true;
+    if (!std::exchange(isStarted_, true)) start(input);
+    const bool succeeded = convertAll(ucnv_toUnicode, converter_, input,
+                                      input.size() + kCarriedCharacters, flush, text);
+    if (!text.empty() && std::exchange(mayHaveMark_, false) && text.front() == kByteOrderMark)
+      text.erase(0, 1);
+    return succeeded;
+  }
+
+private:
+  void start(std::string_view input) {
+    settleByteOrder(converter_, mayHaveMark_ ? input : "");
+    UErrorCode error = converter_.isValid() ? U_ZERO_ERROR : U_MEMORY_ALLOCATION_ERROR;
+    ucnv_setToUCallBack(converter_.getAlias(), replaceMalformed, nullptr, nullptr, nullptr, &error);
+  }
+
+  Converter converter_;
+  bool mayHaveMark_ = false;
+  bool isStarted_ = false;
+};
+
+class Encoder {
+public:
+  bool open(const QelTargetOptions& options, const char* encoding) {
+    options_ = options;
+    converter_ = openConverter(encoding);
+    settleByteOrder(converter_, "");
+    if (converter_.isNull()) return false;
+    UConverter* converter = converter_.getAlias();
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(converter, substitute, &options_, nullptr, nullptr, &error);
+    ucnv_setFallback(converter, static_cast<UBool>(options.approximate));
+    owesMark_ =
+        options.byteOrderMark && std::ranges::count(kTypesWithMark, ucnv_getType(converter)) > 0;
+    return true;
+  }
+
+  void add(std::u16string_view text) {
+    if (text.empty()) return;
+    text_.erase(0, std::exchange(position_, 0));
+    if (std::exchange(owesMark_, false)) text_ += kByteOrderMark;
+    if (const auto mode = static_cast<size_t>(options_.lineFeed); mode < std::size(kLineEnds))
+      addWithLineEnd(text, kLineEnds[mode]);
+    else
+      text_ += text;
+    isFlushed_ = false;
+  }
+
+  QelContext::Status deliver(std::span<char> output, bool flush, size_t& count) {
+    while (bytes_.size() <= output.size() - count) {
+      count += bytes_.copy(output.data() + count, bytes_.size());
+      bytes_.clear();
+      if (position_ == text_.size() && (!flush || isFlushed_)) return QelContext::DONE;
+      if (!encodeFor(output.size() - count)) return QelContext::FAILED;
+    }
+    return QelContext::OUTPUT_FULL;
+  }
+
+private:
+  void addWithLineEnd(std::u16string_view text, std::u16string_view lineEnd) {
+    for (const char16_t c : text) {
+      if (c != '\r' && c != '\n')
+        text_ += c;
+      else if (c == '\r' || !isAfterReturn_)
+        text_ += lineEnd;
+      isAfterReturn_ = c == '\r';
+    }
+  }
+
+  // ICU would cut a character in two to fill the room. So it gets only what is sure to fit, and
+  // near the end one code unit at a time. With no text left, this is the flush.
+  bool encodeFor(size_t room) {
+    const auto unitSize = static_cast<size_t>(ucnv_getMaxCharSize(converter_.getAlias()));
+    const size_t units = std::max(room / unitSize, kCarriedCharacters + 1) - kCarriedCharacters;
+    const std::u16string_view batch = std::u16string_view(text_).substr(position_, units);
+    position_ += batch.size();
+    isFlushed_ = batch.empty();
+    return convertAll(ucnv_fromUnicode, converter_, batch,
+                      (batch.size() + kCarriedCharacters) * unitSize, isFlushed_, bytes_);
+  }
+
+  QelTargetOptions options_;
+  Converter converter_;
+  std::u16string text_;
+  size_t position_ = 0;
+  std::string bytes_;
+  bool owesMark_ = false;
+  bool isAfterReturn_ = false;
+  bool isFlushed_ = true;
+};
+
+}  // namespace
+
+struct QelState {
+  Decoder decoder;
+  Encoder encoder;
+  std::u16string decoded;
+};
+
+// ICU carries its tables with it.
+void qelSetTableDirectory(const char* /*directory*/) {}
+
+bool qelOpenTarget(QelContext& context, const QelTargetOptions& options, const char* encoding) {
+  context.state = std::make_shared<QelState>();
+  return context.state->encoder.open(options, encoding);
+}
+
+bool qelSetSource(QelContext& context, const QelSourceOptions& options, const char* encoding) {
+  return context.state->decoder.open(options, encoding);
+}
+
+void qelConvert(QelContext& context) {
+  auto& [decoder, encoder, decoded] = *context.state;
+  context.outputCount = 0;
+  context.status = QelContext::FAILED;
+  decoded.clear();
+  if (!decoder.decode(std::exchange(context.input, {}), context.flush, decoded)) return;
+  encoder.add(decoded);
+  context.status = encoder.deliver(context.output, context.flush, context.outputCount);
+}
+
+void qelClose(QelContext& context) {
+  context.state.reset();
+}
+
+}  // namespace DAZodadeNS::platform

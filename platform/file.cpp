@@ -25,13 +25,15 @@ std::error_code errorUnless(bool succeeded) {
   return {succeeded ? 0 : errno, std::generic_category()};
 }
 
-int openForReading(const std::string& path) {
-  const int descriptor = open(nativePath(path), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) return -1;
-  struct stat status {};
-  if (fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode)) return descriptor;
-  close(descriptor);
-  return -1;
+template <class Call>
+auto retryIfInterrupted(Call call) {
+  for (;;)
+    if (const auto result = call(); result >= 0 || errno != EINTR) return result;
+}
+
+int openPath(const std::string& path, int flags) {
+  return retryIfInterrupted(
+      [&] { return open(nativePath(path), flags | O_CLOEXEC | O_NOCTTY, DEFFILEMODE); });
 }
 
 }  // namespace
@@ -79,18 +81,50 @@ void removeEmptyDirectory(const std::string& path) {
   rmdir(nativePath(path));
 }
 
-InputFile::InputFile(const std::string& path) : descriptor_(openForReading(path)) {}
+int openForReading(const std::string& path) {
+  const int descriptor = openPath(path, O_RDONLY);
+  struct stat status {};
+  if (descriptor < 0 || (fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode)))
+    return descriptor;
+  close(descriptor);
+  return -1;
+}
+
+int openForWriting(const std::string& path) {
+  return openPath(path, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+void closeDescriptor(int descriptor) {
+  close(descriptor);
+}
+
+int64_t readDescriptor(int descriptor, char* target, size_t room) {
+  return retryIfInterrupted([&] { return read(descriptor, target, room); });
+}
+
+int64_t writeDescriptor(int descriptor, const char* bytes, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const auto step =
+        retryIfInterrupted([&] { return write(descriptor, bytes + done, count - done); });
+    if (step < 0 && done == 0) return -1;
+    if (step <= 0) break;
+    done += step;
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t seekDescriptor(int descriptor, int64_t offset, int origin) {
+  return lseek(descriptor, offset, origin);
+}
 
 InputFile::~InputFile() {
   if (isOpen()) close(descriptor_);
 }
 
 std::optional<size_t> InputFile::read(char* target, size_t room) const {
-  for (;;) {
-    const ssize_t count = ::read(descriptor_, target, room);
-    if (count >= 0) return count;
-    if (errno != EINTR) return std::nullopt;
-  }
+  const int64_t count = readDescriptor(descriptor_, target, room);
+  return count < 0 ? std::nullopt : std::optional<size_t>(count);
 }
 
 int64_t InputFile::seek(int64_t offset, std::ios::seekdir origin) const {

@@ -40,11 +40,25 @@ std::unique_ptr<FileStream> openFileStream(const std::string& path, std::ios::op
   return std::make_unique<FileStream>(hasNul ? "" : path, mode | std::ios::binary);
 }
 
+// Files as descriptors. Every failure is -1.
+
+/// A directory does not open.
+int openForReading(const std::string& path);
+/// Creates the file or empties it. The descriptor can read too.
+int openForWriting(const std::string& path);
+void closeDescriptor(int descriptor);
+
+/// Each returns the count. A read gives 0 only at the end; a write is short only if it failed.
+int64_t readDescriptor(int descriptor, char* target, size_t room);
+int64_t writeDescriptor(int descriptor, const char* bytes, size_t count);
+
+/// `origin` is SEEK_SET, SEEK_CUR or SEEK_END. Returns the new position.
+int64_t seekDescriptor(int descriptor, int64_t offset, int origin);
+
 /// A file open for reading, without a buffer.
 class InputFile {
 public:
-  /// A directory does not open.
-  explicit InputFile(const std::string& path);
+  explicit InputFile(const std::string& path) : descriptor_(openForReading(path)) {}
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();

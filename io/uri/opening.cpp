@@ -8,6 +8,7 @@
 #include "foundation/text.h"
 #include "io/streams/file_stream.h"
 #include "io/streams/stream_util.h"
+#include "io/zip/jar.h"
 #include "platform/file.h"
 
 namespace DAZodadeNS {
@@ -68,6 +69,7 @@ std::istream* ZRUri::getIStream(ContentInfo* info, UnicodeString* errorText, boo
   try {
     if (isFile()) return openFile(*this).release();
     if (isDataScheme()) return openData(*this, info).release();
+    if (isJarScheme()) return openJarUri(toView(text_), info, errorText).release();
 
     UnicodeString finalUrl;
     std::unique_ptr<std::istream> download = openDownload(*this, info, errorText, finalUrl);

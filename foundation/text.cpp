@@ -60,6 +60,13 @@ UnicodeString toUpperCase(UnicodeString text) {
   return text;
 }
 
+std::u16string hexText(uint32_t number, size_t fewestDigits) {
+  std::u16string digits;
+  for (; number != 0 || digits.size() < fewestDigits; number >>= 4)
+    digits.insert(digits.begin(), toHexDigit(number));
+  return digits;
+}
+
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char16_t x, char16_t y) { return toAsciiLower(x) == toAsciiLower(y); });

@@ -37,6 +37,9 @@ constexpr char16_t toHexDigit(unsigned nibble) {
   return u"0123456789ABCDEF"[nibble & 0xF];
 }
 
+/// In upper case, with leading zeros up to `fewestDigits`.
+std::u16string hexText(uint32_t number, size_t fewestDigits = 1);
+
 template <class Char>
 constexpr Char toAsciiLower(Char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;

@@ -1,0 +1,183 @@
+// Each encoding is a function that reads one character, and one loop serves them all.
+
+#include <algorithm>
+#include <bit>
+
+#include <unicode/utf16.h>
+
+#include "xml/parser/encodings.h"
+#include "xml/parser/lanes.h"
+
+namespace DAZodadeNS::markup {
+namespace {
+
+using enum Encoding;
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+constexpr uint8_t kFirstNonAscii = 0x80;
+constexpr uint8_t kFirstMappedByte = 0xA0;
+constexpr size_t kLongestSequence = 4;
+
+// From ISO_8859_2 on. A byte that its part leaves undefined gives U+FFFD.
+constexpr char16_t kIso8859[][0x100 - kFirstMappedByte] = {
+#include "xml/parser/iso_8859.inc"
+};
+static_assert(std::size(kIso8859) == int(ISO_8859_16) - int(ISO_8859_2) + 1);
+
+struct Character {
+  char32_t value;
+  size_t length;
+  /// The bytes ran out in the middle of it.
+  bool isCut = false;
+};
+
+struct Utf8 {
+  static constexpr bool kExtendsAscii = true;
+
+  static bool isContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+  // The byte that breaks a sequence is not part of it: it may be markup.
+  Character operator()(Bytes bytes) const {
+    constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    const size_t ones = std::countl_one(bytes[0]);
+    if (ones == 0) return {bytes[0], 1};
+    const size_t length = ones == 2 || ones == 3 ? ones : kLongestSequence;
+    char32_t value = bytes[0] & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+      if (i == bytes.size() || !isContinuation(bytes[i]))
+        return {kReplacement, i, i == bytes.size()};
+      value = value << 6 | (bytes[i] & 0x3F);
+    }
+    const bool isValid =
+        ones == length && value >= kSmallestOfLength[length] && value <= kLastCodePoint;
+    return {isValid ? value : kReplacement, length};
+  }
+};
+
+struct Utf8OrLatin1 {
+  static constexpr bool kExtendsAscii = true;
+
+  Character operator()(Bytes bytes) const {
+    constexpr uint8_t kEncodedReplacement[] = {0xEF, 0xBF, 0xBD};
+    const Character c = Utf8()(bytes);
+    const Bytes sequence = bytes.first(c.length);
+    const bool isWellFormed = c.value == kReplacement
+                                  ? std::ranges::equal(sequence, kEncodedReplacement)
+                                  : !U_IS_SURROGATE(c.value);
+    return isWellFormed ? c : Character{bytes[0], 1, c.isCut};
+  }
+};
+
+struct SingleByte {
+  static constexpr bool kExtendsAscii = true;
+
+  Character operator()(Bytes bytes) const {
+    const uint8_t byte = bytes[0];
+    if (!mapping || byte < kFirstMappedByte) return {byte, 1};
+    return {mapping[byte - kFirstMappedByte], 1};
+  }
+
+  const char16_t* mapping = nullptr;
+};
+
+template <std::endian kOrder, size_t kSize>
+char32_t readUnit(const uint8_t* bytes) {
+  char32_t unit = 0;
+  for (size_t i = 0; i < kSize; ++i)
+    unit = unit << 8 | bytes[kOrder == std::endian::big ? i : kSize - 1 - i];
+  return unit;
+}
+
+template <std::endian kOrder>
+struct Utf16 {
+  static constexpr bool kExtendsAscii = false;
+  static constexpr size_t kUnit = sizeof(char16_t);
+
+  Character operator()(Bytes bytes) const {
+    if (bytes.size() < kUnit) return {kReplacement, bytes.size(), true};
+    const char32_t first = readUnit<kOrder, kUnit>(&bytes[0]);
+    if (!U16_IS_LEAD(first)) return {first, kUnit};
+    if (bytes.size() < 2 * kUnit) return {kReplacement, bytes.size(), true};
+    const char32_t second = readUnit<kOrder, kUnit>(&bytes[kUnit]);
+    if (!U16_IS_TRAIL(second)) return {kReplacement, kUnit};
+    return {char32_t(U16_GET_SUPPLEMENTARY(first, second)), 2 * kUnit};
+  }
+};
+
+template <std::endian kOrder>
+struct Utf32 {
+  static constexpr bool kExtendsAscii = false;
+  static constexpr size_t kUnit = sizeof(char32_t);
+
+  Character operator()(Bytes bytes) const {
+    if (bytes.size() < kUnit) return {kReplacement, bytes.size(), true};
+    const char32_t value = readUnit<kOrder, kUnit>(bytes.data());
+    return {value <= kLastCodePoint ? value : kReplacement, kUnit};
+  }
+};
+
+template <class Action>
+Decoded withReader(Encoding encoding, const Action& action) {
+  switch (encoding) {
+    case UNKNOWN: return action(Utf8OrLatin1());
+    case UTF_8: return action(Utf8());
+    case UTF_16LE: return action(Utf16<std::endian::little>());
+    case UTF_16BE: return action(Utf16<std::endian::big>());
+    case UTF_32LE: return action(Utf32<std::endian::little>());
+    case UTF_32BE: return action(Utf32<std::endian::big>());
+    default:
+      if (encoding < ISO_8859_2) return action(SingleByte());
+      return action(SingleByte{kIso8859[int(encoding) - int(ISO_8859_2)]});
+  }
+}
+
+void append(const Character& c, char16_t* out, Decoded& done) {
+  U16_APPEND_UNSAFE(out, done.units, c.value);
+  done.bytes += c.length;
+}
+
+void copyAscii(Bytes bytes, char16_t* __restrict out, Decoded& done) {
+  for (int count = kLaneCount; count == kLaneCount && bytes.size() - done.bytes >= kLaneCount;) {
+    const uint8_t* from = &bytes[done.bytes];
+    count = std::countr_zero(toMask(loadBytes(from)) | 1U << kLaneCount);
+    // Widening all the lanes is quicker than widening some; the surplus is overwritten.
+    std::copy_n(from, kLaneCount, out + done.units);
+    done.bytes += count;
+    done.units += count;
+  }
+}
+
+template <class Reader>
+Decoded decodeAll(const Reader& read, Bytes bytes, bool isLast, char16_t* out) {
+  Decoded done;
+  while (done.bytes < bytes.size()) {
+    if (Reader::kExtendsAscii && bytes[done.bytes] < kFirstNonAscii) {
+      copyAscii(bytes, out, done);
+      if (done.bytes == bytes.size()) break;
+    }
+    const Bytes rest = bytes.subspan(done.bytes);
+    const Character c = read(rest);
+    // A surrogate that was encoded by itself must not be parted from its other half.
+    const bool mayPair = U16_IS_LEAD(c.value) && rest.size() < c.length + kLongestSequence;
+    if ((c.isCut || mayPair) && !isLast) break;
+    append(c, out, done);
+  }
+  return done;
+}
+
+}  // namespace
+
+Decoded decode(Encoding encoding, Bytes bytes, bool isLast, char16_t* out) {
+  return withReader(encoding, [&](auto read) { return decodeAll(read, bytes, isLast, out); });
+}
+
+Decoded decodeFirst(Encoding encoding, Bytes bytes, char16_t* out) {
+  return withReader(encoding, [&](auto read) {
+    Decoded done;
+    append(read(bytes), out, done);
+    return done;
+  });
+}
+
+}  // namespace DAZodadeNS::markup

@@ -1,0 +1,160 @@
+// The lenient reading of HTML tags.
+
+#include "foundation/text.h"
+#include "xml/parser/element_reader.h"
+#include "xml/parser/html_rules.h"
+
+namespace DAZodadeNS::markup {
+
+ElementReader::Outcome ElementReader::readHtmlStartTag(const QName& name) {
+  const ZRName lowerName = scanner_.names().lowerLocalName(name);
+  if (name.prefix.isEmpty() && impliesOtherTag(lowerName)) {
+    waitingName_ = name;
+    return TAG_WAITS;
+  }
+  scopes_->pushScope();
+  if (lowerName == NAME_SVG) declareSvgNamespaces();
+  if (lowerName == NAME_MATH) scopes_->declarePrefix(EMPTY_NAME, NAME_NS_MATHML);
+  for (;;) {
+    scanner_.skipWhitespace();
+    const int c = input_.peek();
+    if (c == '>' || c == '/' || c == kEnd) break;
+    readHtmlAttribute();
+  }
+  const bool isEmptyTag = readStartTagEnd();
+  if (lowerName == NAME_META) applyMetaElement();
+  openElement(name, isEmptyTag);
+  return DONE;
+}
+
+// If so, the event is now that of the other tag.
+bool ElementReader::impliesOtherTag(ZRName name) {
+  const ZRName open = scopes_->getElementLocalName();
+  if (closesOptionalEndTag(open, name)) {
+    scanner_.setEvent(ZRXmlParser::END_TAG);
+    return true;
+  }
+  const bool lacksHtml = scopes_->getDepth() == 0 && name != NAME_HTML &&
+                         scanner_.syntax().evidence().document.doctypeNamesHtml;
+  const ZRName implied = lacksHtml ? ZRName(NAME_HTML) : impliedHtmlChild(open, name);
+  if (!implied.isEmpty()) implyElement(implied);
+  return !implied.isEmpty();
+}
+
+void ElementReader::openUntaggedElement(ZRName prefix, ZRName localName) {
+  beginStartTag();
+  scopes_->pushScope();
+  scopes_->setScopeElement(prefix, localName, NAME_NS_XHTML);
+}
+
+void ElementReader::implyElement(ZRName name) {
+  openUntaggedElement(EMPTY_NAME, name);
+  if (hasRoot_) return;
+  scanner_.entities().addSet(IN_HTML5);
+  noteRootOpened();
+}
+
+void ElementReader::readHtmlAttribute() {
+  QName name = scanner_.readQName();
+  if (name.isEmpty() && isQuote(input_.peek())) {
+    reportInvalidAttributeName();
+  } else if (name.isEmpty()) {
+    const std::u16string token = scanner_.readLiteral(LiteralKind::HTML_ATTRIBUTE_NAME);
+    name = {.localName = scanner_.names().internLowerCase(token), .isLowerCase = true};
+  }
+  scanner_.skipWhitespace();
+  if (input_.accept(u'=')) {
+    scanner_.skipWhitespace();
+    scanner_.readLiteral(LiteralKind::ATTRIBUTE_VALUE, attributes_.valueBuffer());
+  }
+  addAttribute(name, name.prefix.isEmpty() ? scanner_.names().lowerLocalName(name) : ZRName());
+}
+
+void ElementReader::applyMetaElement() {
+  UnicodeString charset = lowerValueOf(NAME_CHARSET);
+  const UnicodeString header = lowerValueOf(NAME_HTTP_EQUIV);
+  if (header == u"content-language") language_ = lowerValueOf(NAME_CONTENT).trim();
+  if (header == u"content-type") {
+    const UnicodeString parameter = charsetOfContentType(lowerValueOf(NAME_CONTENT));
+    if (!parameter.isEmpty()) charset = parameter;
+  }
+  if (charset.isEmpty()) return;
+  hasMetaCharset_ = true;
+  input_.selectEncoding(charset);
+}
+
+UnicodeString ElementReader::lowerValueOf(ZRName lowerName) {
+  std::u16string_view value;
+  for (const Attribute& attribute : attributes_)
+    if (attribute.name.prefix.isEmpty() &&
+        scanner_.names().lowerLocalName(attribute.name) == lowerName)
+      value = attributes_.valueOf(attribute);
+  return toLowerCase(toUnicodeString(value));
+}
+
+void ElementReader::applyDefaultCharset() {
+  if (!htmlDefaultCharset_.isEmpty() && !hasMetaCharset_ && input_.isEncodingAGuess())
+    input_.selectEncoding(htmlDefaultCharset_);
+}
+
+// Only now is it known that the element is not foreign, and so has no use for its capitals.
+void ElementReader::lowerNames(const QName& name) {
+  NameCache& names = scanner_.names();
+  scopes_->setScopeElement(name.prefix, names.lowerLocalName(name), NAME_NS_XHTML);
+  for (Attribute& attribute : attributes_)
+    if (attribute.name.prefix.isEmpty())
+      attribute.name.localName = names.lowerLocalName(attribute.name);
+}
+
+bool ElementReader::isVoidWithoutEndTag() {
+  if (!isVoidElement(scopes_->getElementLocalName())) return false;
+  if (!input_.accept(u'<')) return true;
+  std::u16string seen = u"<";
+  const bool hasEndTag = readOwnEndTagName(seen);
+  input_.unread(seen);
+  return !hasEndTag;
+}
+
+bool ElementReader::isAtEndTag() {
+  std::u16string seen;
+  bool isEndTag = readOwnEndTagName(seen);
+  if (isEndTag) {
+    scanner_.readWhitespace(seen);
+    isEndTag = input_.peek() == '>';
+  }
+  input_.unread(seen);
+  return isEndTag;
+}
+
+// Whether "/" and the name of the open element come next. What is read is added to `seen`.
+bool ElementReader::readOwnEndTagName(std::u16string& seen) {
+  if (!input_.accept(u'/')) return false;
+  std::u16string name(scanner_.readName());
+  if (input_.accept(u':')) name.append(u":").append(scanner_.readName());
+  seen.append(u"/").append(name);
+  const std::u16string own = openElementName().toText();
+  return isHtml() ? equalsIgnoringAsciiCase(name, own) : name == own;
+}
+
+ElementReader::Outcome ElementReader::recoverFromEndTag(const QName& name) {
+  const QName ending = {name.prefix, scanner_.names().lowerLocalName(name)};
+  const QName open = openElementName();
+  if (ending.prefix == open.prefix && ending.localName == open.localName) return DONE;
+
+  // An end tag does not reach out of an element that would have ended its own.
+  const bool isOpen = !ending.isEmpty() && !closesAtEndTag(ending.localName, open.localName) &&
+                      scopes_->isElementOpen(ending.prefix, ending.localName);
+  const bool isOptional = (isOpen && closesAtEndTag(open.localName, ending.localName)) ||
+                          closesOptionalEndTag(open.localName, ending.localName);
+  if (!isOptional) scanner_.report(ERR_XML_RECOVERABLE_END_TAG, ending.toText(), open.toText());
+  if (isOptional || isOpen) {
+    waitingName_ = name;
+    return TAG_WAITS;
+  }
+  if (ending.isEmpty()) return TAG_DROPPED;
+
+  openUntaggedElement(ending.prefix, ending.localName);
+  return DONE;
+}
+
+}  // namespace DAZodadeNS::markup

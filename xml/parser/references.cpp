@@ -1,0 +1,105 @@
+#include <algorithm>
+
+#include "xml/parser/scanner.h"
+
+namespace DAZodadeNS::markup {
+namespace {
+
+constexpr int kBeyondUnicode = 0x110000;
+constexpr int kReplacementCharacter = 0xFFFD;
+constexpr int kDecimal = 10;
+constexpr int kHexadecimal = 16;
+
+// Null if there is no digit.
+std::optional<int> readDigits(InputStack& input, int base, std::u16string& spelling) {
+  const auto isDigit = base == kHexadecimal ? ZRChar::isHexDigit : ZRChar::isAsciiDigit;
+  std::optional<int> value;
+  for (int c = input.peek(); isDigit(c); c = input.peek()) {
+    value = std::min(value.value_or(0) * base + ZRChar::hex2dig(c), kBeyondUnicode);
+    appendCharacter(spelling, input.get());
+  }
+  return value;
+}
+
+}  // namespace
+
+std::u16string_view Scanner::readReference(std::u16string& text) {
+  if (!input_.accept(u'#'))
+    return syntax_.isHtml() ? readHtmlEntityName(text) : readEntityName(u'&');
+  readCharacterReference(text);
+  return {};
+}
+
+void Scanner::readCharacterReference(std::u16string& text) {
+  const bool isHtml = syntax_.isHtml();
+  std::u16string spelling;
+  const int marker = input_.peek();
+  const bool isHexadecimal = marker == 'x' || (isHtml && marker == 'X');
+  if (isHexadecimal) appendCharacter(spelling, input_.get());
+  const std::optional<int> value =
+      readDigits(input_, isHexadecimal ? kHexadecimal : kDecimal, spelling);
+
+  if (isHtml && !value) {
+    text.append(u"&#").append(spelling);
+    return;
+  }
+  if (!(value && input_.accept(u';')) && !isHtml) {
+    const int stop = input_.get();
+    appendCharacter(spelling, stop);
+    report(ZRChar::isWhitespace(stop) ? ERR_XML_WHITESPACE_IN_CHAR_REFERENCE
+                                      : ERR_XML_INVALID_CHAR_REFERENCE,
+           spelling);
+  }
+  const int c = value.value_or(0);
+  if (!ZRChar::isValidChar(c)) report(ERR_XML_REFERENCE_TO_NON_CHARACTER, spelling);
+  const bool fitsInText = c > 0 && c < kBeyondUnicode && !U_IS_SURROGATE(c);
+  appendCharacter(text, fitsInText ? c : kReplacementCharacter);
+}
+
+std::u16string_view Scanner::readEntityName(char16_t sigil) {
+  entityName_ = readName();
+  if (entityName_.empty()) report(ERR_XML_EMPTY_ENTITY_NAME);
+  if (const int c = input_.get(); c != ';')
+    report(ERR_XML_INVALID_ENTITY_REFERENCE, sigil + entityName_ + characterText(c));
+  return entityName_;
+}
+
+std::u16string_view Scanner::readHtmlEntityName(std::u16string& text) {
+  entityName_ = readName();
+  const bool hasSemicolon = !entityName_.empty() && input_.accept(u';');
+  const std::optional<Replacement> replacement = entities_.find(EntityKind::GENERAL, entityName_);
+  if (!entityName_.empty() && replacement && !replacement->text.empty()) return entityName_;
+  text.append(u"&").append(entityName_).append(hasSemicolon ? u";" : u"");
+  return {};
+}
+
+std::optional<Replacement> Scanner::lookupEntity(EntityKind kind, std::u16string_view name) {
+  const std::optional<Replacement> replacement = entities_.find(kind, name);
+  return !replacement && isOn(ZRXmlParser::IGNORE_UNDEFINED_ENTITIES) ? Replacement() : replacement;
+}
+
+Replacement Scanner::requireEntity(std::u16string_view name) {
+  if (const auto replacement = lookupEntity(EntityKind::GENERAL, name)) return *replacement;
+  report(ERR_XML_RECOVERABLE_GENERAL_ENTITY, name);
+  return {};
+}
+
+void Scanner::enterText(const Replacement& replacement) {
+  if (!replacement.declared)
+    input_.unread(replacement.text);
+  else if (input_.admit(*replacement.declared))
+    input_.enterText(*replacement.declared);
+}
+
+void Scanner::enterResource(Entity& entity) {
+  if (input_.enterResource(entity)) readTextDeclaration();
+}
+
+void Scanner::enterEntity(const Replacement& replacement) {
+  if (!replacement.isExternal())
+    enterText(replacement);
+  else if (input_.admit(*replacement.declared))
+    enterResource(*replacement.declared);
+}
+
+}  // namespace DAZodadeNS::markup

@@ -1,0 +1,113 @@
+#include <sstream>
+
+#include "tests/xml/event_trace.h"
+
+namespace DAZodadeNS {
+namespace {
+
+using namespace test;
+using namespace std::string_literals;
+
+std::string encode(const UnicodeString& text, const char* encoding) {
+  std::string bytes(4 * text.length(), '\0');
+  bytes.resize(text.extract(0, text.length(), bytes.data(), bytes.size(), encoding));
+  return bytes;
+}
+
+std::string declaring(const std::string& encoding, const std::string& content) {
+  return "<?xml version='1.0' encoding='" + encoding + "'?><a>" + content + "</a>";
+}
+
+TEST(ParserEncodings, DetectsTheUnicodeForms) {
+  const struct {
+    const char* encoding;
+    UnicodeString markedName;
+  } cases[] = {
+      {"UTF-8", u"UTF-8"},     {"UTF-16LE", u"UTF-16"}, {"UTF-16BE", u"UTF-16"},
+      {"UTF-32LE", u"UTF-32"}, {"UTF-32BE", u"UTF-32"},
+  };
+  for (const auto& [encoding, markedName] : cases) {
+    for (const UnicodeString mark : {u"", u"\uFEFF"}) {
+      const std::string bytes = encode(mark + u"<a>é😀</a>", encoding);
+      EXPECT_EQ(trace(bytes), "<a>[é😀]</a>") << encoding;
+      std::istringstream stream(bytes);
+      const ZRPtr<ZRXmlParser> parser = ZRXmlUtil::getRootParser(stream, nullptr, {});
+      EXPECT_EQ(parser->getInputEncoding(), mark.isEmpty() ? encoding : markedName);
+    }
+  }
+}
+
+TEST(ParserEncodings, ADeclarationHoldsFromTheNextByte) {
+  expectTraces({
+      {declaring("latin1", "\xC3\xA9"), "<a>[Ã©]</a>"},
+      {declaring("ISO-8859-7", "\xA1\xAE"), "<a>[‘�]</a>"},
+      {declaring("ISO-8859-16", "\xA4"), "<a>[€]</a>"},
+      {"<?xml version='1.0'\r\n\r\nencoding='KOI8-R'?><a>\xC1\r\n</a>", "<a>[а\n]</a>"},
+      {declaring("Shift_JIS", repeated("x\x82\xA0", 9000)),
+       "<a>[" + repeated("xあ", 9000) + "]</a>"},
+      {"\xEF\xBB\xBF" + declaring("latin1", ""), "!185<a></a>"},
+      {declaring("nonsense", "é"), "!181<a>[é]</a>"},
+  });
+  expectTraces({{declaring("nonsense", "é"), "<a>[é]</a>"}},
+               {.features = {ZRXmlParser::ALLOW_UNKNOWN_ENCODING}});
+  expectTraces({{declaring("EUC-JP", "\xA4\xA2"), "!181<a>[あ]</a>"}},
+               {.features = {ZRXmlParser::BUILTIN_ENCODINGS_ONLY}});
+}
+
+TEST(ParserEncodings, TheCallersEncodingYieldsOnlyToAMark) {
+  expectTraces({{"<a>\x82\xA0</a>", "<a>[あ]</a>"}, {"\xEF\xBB\xBF<a>é</a>", "<a>[é]</a>"}},
+               {.encoding = u"Shift_JIS"});
+  expectTraces({{"<a>\xE9</a>", "<a>[é]</a>"}}, {.encoding = u"ISO-8859-1"});
+}
+
+TEST(ParserEncodings, AWideInputStaysWide) {
+  const auto wide = [](const std::string& text) { return encode(utf16(text), "UTF-16LE"); };
+  expectTraces(
+      {
+          {wide(declaring("Shift_JIS", "あ")), "<a>[あ]</a>"},
+          {wide(declaring("utf-8", "あ")), "<a>[あ]</a>"},
+          {wide(" <a>あ</a>"), "<a>[あ]</a>"},
+          {wide("<html><meta charset=latin1>あ"),
+           "<html><head><meta charset=latin1></meta>[あ]</head></html>"},
+          {wide("<a>") + "\x00\xD8"s + wide("</a>"), "<a>[�]</a>"},
+      },
+      {.encoding = u"UTF-16"});
+}
+
+TEST(ParserEncodings, BrokenUtf8NeverMakesOrHidesMarkup) {
+  expectTraces({
+      {"<a>\xC0\xBC\xE0\x80\xBC</a>", "<a>[��]</a>"},
+      {"<a b='\xC3'>\xE2\x82</a>", "<a b=�>[�]</a>"},
+      {"<a>\xF4\x90\x80\x80\x80\x80x</a>", "<a>[��x]</a>"},
+      {"<a>\xED\xA0\xBD\xED\xB8\x80\xC3", "<a>[😀�]!129"},
+      {" <a>é\xE9\xC0\xBC�</a>", "<a>[ééÀ¼�]</a>"},
+      {"ａ", "!142!142[ａ]"},
+  });
+}
+
+TEST(ParserEncodings, LineEndsDependOnTheVersion) {
+  const std::string content = "<a>1\r\n2\r\r3\r\u00854\u2028</a>";
+  expectTraces({
+      {content, "<a>[1\n2\n\n3\n\u00854\u2028]</a>"},
+      {"<?xml version='1.1'?>" + content, "<a>[1\n2\n\n3\n4\n]</a>"},
+  });
+}
+
+TEST(ParserEncodings, NothingIsLostInSilence) {
+  expectTraces({
+      {"<a b='\uFFFF&lt;'>x\uFFFFy</a>", "!180<a b=\uFFFF<>!180[x\uFFFFy]</a>"},
+      {"", "thrown 68"},
+  });
+  const TraceCase broken[] = {
+      {"<html>x<body>y", "<html>[x]<body>thrown 70"},
+      {"<?xml version='1.0' encoding='EUC-JP'?><a/>", "<a></a>thrown 70"},
+      {"", "thrown 70"},
+  };
+  for (const auto& [input, expected] : broken) {
+    TrickleStream stream(input, 5, TrickleStream::BREAKS);
+    EXPECT_EQ(trace(stream), expected);
+  }
+}
+
+}  // namespace
+}  // namespace DAZodadeNS

@@ -1,0 +1,132 @@
+#include <sstream>
+
+#include "tests/xml/event_trace.h"
+
+namespace DAZodadeNS {
+namespace {
+
+using namespace test;
+
+Reading as(ZRName type) {
+  return {.setUp = [=](ZRXmlParser& parser) { parser.setParserType(type, NAME_HTML); }};
+}
+
+TEST(HtmlSyntax, IsDecidedByTheStrongestEvidence) {
+  const std::string xhtml = "<html xmlns='http://www.w3.org/1999/xhtml'/>";
+  const struct {
+    ZRName parserType, streamType;
+    UnicodeString contentType, extension;
+    std::string input;
+    ZRName expected;
+  } cases[] = {
+      {NAME_XML, NAME_HTML, u"text/html", u".html", "<html/>", NAME_XML},
+      {NAME_AUTO, NAME_HTML, u"Text/HTML", u".xhtml", "<a/>", NAME_HTML},
+      {NAME_AUTO, NAME_HTML, u"text/plain", u".html", "<html/>", NAME_XML},
+      {NAME_AUTO, NAME_HTML, u"application/xhtml+xml", u"", "<a/>", NAME_XHTML},
+      {EMPTY_NAME, NAME_HTML, u"", u".XHT", "<html/>", NAME_XHTML},
+      {NAME_AUTO, NAME_XHTML, u"", u".html", xhtml, NAME_XHTML},
+      {NAME_AUTO, NAME_HTML, u"", u"", xhtml, NAME_XML},
+      {NAME_AUTO, NAME_HTML, u"", u"", "<HTML/>", NAME_HTML},
+      {NAME_AUTO, NAME_HTML, u"", u"", "<?xml version='1.0'?><html/>", NAME_XML},
+      {NAME_AUTO, NAME_XHTML, u"", u"", "<!doctype html public 'a HTML b'>" + xhtml, NAME_HTML},
+  };
+  for (const auto& c : cases) {
+    const ZRPtr<ZRXmlParser> parser = ZRXmlUtil::createXmlParser();
+    ZRUri::ContentInfo info;
+    info.contentType = c.contentType;
+    parser->setParserType(c.parserType, c.streamType);
+    parser->setStreamType(&info, c.extension);
+    std::istringstream stream(c.input);
+    parser->setInput(stream, {}, {});
+    parser->next();
+    EXPECT_EQ(parser->isHTMLSyntax(), c.expected == NAME_HTML) << &c - cases;
+    EXPECT_EQ(parser->isXHTMLSyntax(), c.expected == NAME_XHTML) << &c - cases;
+  }
+}
+
+TEST(HtmlSyntax, SuppliesTheTagsThatWereLeftOut) {
+  expectTraces(
+      {
+          {"<!DOCTYPE html><P>one<P>&nbsp",
+           "<html><body><p>[one]</p><p>[\u00A0]</p></body></html>"},
+          {"<!DOCTYPE html><title>t</title><p>x",
+           "<html><head><title>[t]</title></head><body><p>[x]</p></body></html>"},
+          {"<!DOCTYPE html> x", "<html><body>[ x]</body></html>"},
+          {"<!DOCTYPE html><html>&#65;x", "<html>[A]<body>[x]</body></html>"},
+          {"<p>1<p>2", "<p>[1]</p>!130<p>[2]</p>"},
+          {"x<b>", "!142[x]<b></b>"},
+          {"<ul><li>a<li><p>b</UL>", "<ul><li>[a]</li><li><p>[b]</p></li></ul>"},
+          {"<table><tr><td>1<tr><td></table>",
+           "<table><tr><td>[1]</td></tr><tr><td></td></tr></table>"},
+          {"<b><br><BR></br><br></bra>", "<b><br></br><br></br><br></br>!513<bra></bra></b>"},
+      },
+      as(NAME_HTML));
+}
+
+TEST(HtmlSyntax, RecoversFromMisplacedEndTagsInBalance) {
+  expectTraces(
+      {
+          {"<div><b><i></div>", "<div><b><i>!513</i>!513</b></div>"},
+          {"<div></br>x", "<div>!513<br></br>[x]</div>"},
+          {"<div><p></table>", "<div><p></p>!513<table></table></div>"},
+          {"<li><ul></li>", "<li><ul>!513<li></li></ul></li>"},
+          {"<div>a</>b", "<div>[a]!133!513[b]</div>"},
+          {"</i><b></b></i>", "!134<b></b>!134"},
+          {"<b c", "!140<b c=></b>"},
+      },
+      as(NAME_HTML));
+}
+
+TEST(HtmlSyntax, ForgivesAttributesAndReferences) {
+  expectTraces(
+      {
+          {"<A HREF=a/b.c?x&amp;y&z Hidden b='<'c=\"\" @Go/>",
+           "<a href=a/b.c?x&y&z hidden= b=< c= @go=></a>"},
+          {"<a b=1 B=<>", "!176!136<a b=1 b=<></a>"},
+          {"<a>1 < 2 & &unknown; &#X41 &#x<i>&#0;",
+           "<a>[1 < 2 & &unknown; A &#x]<i>!179[�]</i></a>"},
+      },
+      as(NAME_HTML));
+}
+
+TEST(HtmlSyntax, ForeignElementsKeepTheirCase) {
+  const std::string svg = "{http://www.w3.org/2000/svg}";
+  const std::string b = "{http://www.w3.org/1999/xhtml}b";
+  Reading reading = as(NAME_HTML);
+  reading.showsNamespaces = true;
+  EXPECT_EQ(trace("<B><svg viewBox=1><clipPath/></svg>", reading),
+            "<" + b + "><" + svg + "svg viewBox=1><" + svg + "clipPath></" + svg + "clipPath></" +
+                svg + "svg></" + b + ">");
+}
+
+TEST(HtmlSyntax, ScriptsAreRawText) {
+  expectTraces({{"<script>a<b &amp; <!-- ]]> </scripts></SCRIPT >",
+                 "<script>[a<b &amp; <!-- ]]> </scripts>]</script>"}},
+               as(NAME_HTML));
+  expectTraces({{"<style>a<b &amp; <!--c--><![CDATA[&]]></STYLE></style>",
+                 "<style>[a<b & <!--c-->&</STYLE>]</style>"}},
+               as(NAME_XHTML));
+}
+
+TEST(HtmlSyntax, MetaElementsNameTheCharsetAndTheLanguage) {
+  const auto textOf = [](const std::string& page, const UnicodeString& defaultCharset) {
+    const std::string events =
+        trace(page, {.setUp = [&](ZRXmlParser& p) { p.setHtmlDefaultCharset(defaultCharset); }});
+    return events.substr(events.find('['), events.find(']') - events.find('[') + 1);
+  };
+  EXPECT_EQ(textOf("<html><meta CHARSET=shift_jis>\x82\xA0", u"latin1"), "[あ]");
+  EXPECT_EQ(textOf("<html><meta charset=utf-8 http-equiv=Content-Type "
+                   "content='text/html; a=b; Charset=\"koi8-r\", x'>\xC1",
+                   u""),
+            "[а]");
+  EXPECT_EQ(textOf("<html>\xA4\xA2", u"EUC-JP"), "[あ]");
+  EXPECT_EQ(textOf("\xEF\xBB\xBF<html>é", u"EUC-JP"), "[é]");
+
+  std::istringstream page("<html><meta http-equiv=content-language content=' JA '>");
+  const ZRPtr<ZRXmlParser> parser = ZRXmlUtil::getRootParser(page, nullptr, {});
+  traceRest(*parser);
+  EXPECT_EQ(parser->getLanguage(), u"ja");
+}
+
+}  // namespace
+}  // namespace DAZodadeNS

@@ -96,13 +96,14 @@ TEST_F(ExternalEntities, HaveTheirOwnEncodingAndPosition) {
 }
 
 TEST_F(ExternalEntities, ADtdIsReadOnceAndYieldsToTheDocument) {
-  const auto dtd = dir_.write("a.dtd", R"(<?xml encoding="UTF-8"?>
+  std::filesystem::create_directory(dir_.path() / "sub");
+  const auto dtd = dir_.write("sub/a.dtd", R"(<?xml encoding="UTF-8"?>
       <!ENTITY % off "IGNORE"> %undefined;
       <![ %off; [ <![INCLUDE[ ]]> <!ENTITY x '1'> ]]>
       <![INCLUDE[ <!ENTITY % module SYSTEM 'a.mod'> %module; ]]>
       <!ENTITY y 'dtd'>)");
-  dir_.write("a.mod", "<!-- it's --><!ENTITY x '2'>");
-  const std::string document = "<!DOCTYPE a SYSTEM 'a.dtd' [<!ENTITY y 'own'>]><a>&x;&y;</a>";
+  dir_.write("sub/a.mod", "<!-- it's --><!ENTITY x '2'>");
+  const std::string document = "<!DOCTYPE a SYSTEM 'sub/a.dtd' [<!ENTITY y 'own'>]><a>&x;&y;</a>";
   EXPECT_EQ(trace(document, reading_), "<a>[2own]</a>");
   std::filesystem::remove(dtd);
   EXPECT_EQ(trace(document, reading_), "<a>[2own]</a>");

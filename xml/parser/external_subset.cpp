@@ -64,7 +64,7 @@ std::shared_ptr<const Dtd> readDtd(Scanner& outer, const ZRUri& uri) {
   const auto scanner = std::make_unique<Scanner>(settings, Scanner::EXTERNAL_DTD);
   InputStack& input = scanner->input();
   ZRUri address = uri;
-  input.open(address, uri.isAbsolute() ? UnicodeString() : outer.input().baseUri(), nullptr);
+  input.open(address, {}, nullptr);
   DtdReader(*scanner).readExternalSubset();
   input.close();
 

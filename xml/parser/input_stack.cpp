@@ -208,7 +208,7 @@ bool InputStack::enterResource(Entity& entity) {
   }
   source.stream = source.ownedStream.get();
   source.systemId = uri.getLocalPath();
-  source.baseUri = uri.isAbsolute() ? uri.getBaseString() : baseUri();
+  source.baseUri = uri.getBaseString();
   source.isRepeated = !guard_.isNewResource(uri);
   connect(source);
 

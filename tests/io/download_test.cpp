@@ -1,0 +1,138 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "dazodade/io/uri.h"
+
+#include "tests/io/stream_checks.h"
+#include "tests/support/http_server.h"
+
+namespace DAZodadeNS {
+namespace {
+
+using namespace std::literals;
+using namespace test;
+
+// The body, or the error text.
+std::string fetch(const ZRUri& uri, ZRUri::ContentInfo* info = nullptr, bool follow = false) {
+  UnicodeString error = u"stale";
+  const std::unique_ptr<std::istream> in(uri.getIStream(info, &error, follow));
+  EXPECT_EQ(error.isEmpty(), in != nullptr);
+  return in ? readAll(*in) : utf8(error);
+}
+
+TEST(Download, DeliversTheBodyAndTellsWhenItBreaksOff) {
+  const std::string bytes = randomBytes(300'000);
+  const std::tuple<HttpServer::Response, Ending, int> cases[] = {
+      {{.body = bytes}, GOOD, 300'000},
+      {{.body = "late", .chunked = true, .delay = 20ms}, GOOD, -1},
+      {{.body = ""}, GOOD, 0},
+      {{.body = bytes, .claimedLength = 300'001}, BAD, 300'001},
+      {{.body = "a", .claimedLength = (1ULL << 32) + 1}, BAD, -1},
+  };
+  HttpServer server;
+  for (const auto& [response, ending, length] : cases) {
+    const ZRUri uri(server.serve("/a", response));
+    ZRUri::ContentInfo info;
+    expectContent(response.body, ending, [&] { return uri.getIStream(&info, nullptr, false); });
+    EXPECT_EQ(info.contentLength, length);
+  }
+}
+
+TEST(Download, ReportsTheContentHeaders) {
+  const std::tuple<std::string, UnicodeString, UnicodeString> cases[] = {
+      {"text/html ; charset=\"Shift_JIS\"; a=b", u"text/html", u"Shift_JIS"},
+      {"text/xml;Charset=utf-8", u"text/xml", u""},
+      {std::string(2048, 'x'), u"", u""},
+  };
+  HttpServer server;
+  for (const auto& [header, type, charset] : cases) {
+    ZRUri::ContentInfo info;
+    const HttpServer::Headers headers{{"Content-Type", header}, {"content-language", "ja"}};
+    fetch(ZRUri(server.serve("/a", {.body = "x", .headers = headers})), &info);
+    EXPECT_EQ(info.contentType, type);
+    EXPECT_EQ(info.charset, charset);
+    EXPECT_EQ(info.contentLanguage, u"ja");
+  }
+}
+
+TEST(Download, EscapesTheAddressAndNamesItsAgent) {
+  HttpServer server;
+  fetch(ZRUri(server.url("/a b/é%41?q=\r\n1")));
+  ZRUri::setUserAgent(u"Host/1");
+  fetch(ZRUri(server.url("/")));
+  ZRUri::cleanup();
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].target, "/a%20b/%C3%A9%41?q=%0D%0A1");
+  EXPECT_EQ(requests[0].userAgent, "Orrimet Common Library for Windows (x64) (1,0,0,0)");
+  EXPECT_EQ(requests[1].userAgent, "Host/1");
+}
+
+TEST(Download, FailsWithAText) {
+  HttpServer server;
+  HttpServer impostor(HttpServer::SELF_SIGNED_HTTPS);
+  const std::pair<UnicodeString, std::string> cases[] = {
+      {server.url("/missing"), "HTTP status is 404"},
+      {server.serve("/nowhere", {.status = 301}), "HTTP status is 301"},
+      {server.redirect("/local", "file:///etc/passwd"), "Cannot open URL: 0001"},
+      {u"mailto:a@" + server.url("/").tempSubString(7), "Cannot open URL: 0001"},
+      {impostor.serve("/", {.body = "secret"}), "Cannot open URL: 003C"},
+  };
+  for (const auto& [url, expected] : cases) {
+    ZRUri uri(url);
+    EXPECT_EQ(fetch(uri, nullptr, true), expected);
+    EXPECT_FALSE(uri.checkRedirection());
+    EXPECT_EQ(uri.toString(), url);
+  }
+}
+
+TEST(Download, ObeysTheConnectionLimits) {
+  // It takes connections and never says a word, so no TLS handshake comes to an end.
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+  listen(listener, 8);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+  setenv("no_proxy", "127.0.0.1", 1);
+
+  ZRUri::ContentInfo info;
+  info.connectTimeout = 100;
+  info.connectRetries = 2;
+  info.connectBackoff = 150;
+  const ZRUri uri(utf16("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port))));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(fetch(uri, &info), "Cannot open URL: 001C");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 550ms);
+  close(listener);
+}
+
+TEST(Redirections, NineAreFollowedEachFromItsOwnAddress) {
+  HttpServer server;
+  std::string path = "/";
+  for (int i = 0; i < 10; ++i, path += "d d/") server.redirect(path, "x/../d d/");
+  server.serve(path, {.body = "arrived"});
+  EXPECT_EQ(fetch(ZRUri(server.url("/"))), "HTTP status is 302");
+
+  const ZRUri uri(server.url("/d d/"));
+  EXPECT_EQ(fetch(uri, nullptr, false), "arrived");
+  EXPECT_EQ(uri.toString(), server.url("/d d/"));
+  EXPECT_EQ(fetch(uri, nullptr, true), "arrived");
+  EXPECT_EQ(uri.toString(), server.url("/" + repeated("d%20d/"s, 10)));
+}
+
+TEST(Redirections, AreAskedForOnce) {
+  HttpServer server;
+  const UnicodeString start = server.redirect("/asked/once", "/gone");
+  for (int i = 0; i < 2; ++i) {
+    ZRUri uri(start);
+    EXPECT_TRUE(uri.checkRedirection());
+    EXPECT_FALSE(uri.checkRedirection());
+    EXPECT_EQ(uri.toString(), server.url("/gone"));
+  }
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
+}  // namespace
+}  // namespace DAZodadeNS

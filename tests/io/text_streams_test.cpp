@@ -1,0 +1,168 @@
+#include <sstream>
+
+#include <iconv.h>
+
+#include "dazodade/io/icu_stream.h"
+#include "dazodade/io/qel_stream.h"
+
+#include "tests/io/stream_checks.h"
+
+namespace DAZodadeNS {
+namespace {
+
+using namespace std::literals;
+using namespace test;
+
+const UnicodeString kJapanese =
+    u"これは日本語の文章です。文字コードを正しく判定できるかどうかを調べます。\n";
+const UnicodeString kSimplified =
+    u"这是一个用来检查编码的中文句子，我们希望它在转换以后不会有任何变化。\n";
+const UnicodeString kTraditional =
+    u"這是一個用來檢查編碼的中文句子，我們希望它在轉換以後不會有任何變化。\n";
+const UnicodeString kKorean =
+    u"이것은 인코딩을 확인하기 위한 한국어 문장입니다. 변환한 다음에도 그대로 있어야 합니다.\n";
+const UnicodeString kAstral = u"a😀é語 ";
+
+std::string byIconv(const UnicodeString& text, const char* encoding) {
+  std::string input = utf8(text), output(4 * input.size(), '\0');
+  char *from = input.data(), *to = output.data();
+  size_t left = input.size(), room = output.size();
+  iconv_t converter = iconv_open(encoding, "UTF-8");
+  EXPECT_EQ(iconv(converter, &from, &left, &to, &room), 0u) << encoding;
+  iconv(converter, nullptr, nullptr, &to, &room);
+  iconv_close(converter);
+  return output.substr(0, output.size() - room);
+}
+
+template <class... Options>
+std::string encode(const UnicodeString& text, const char* encoding, Options... options) {
+  std::ostringstream target;
+  EXPECT_TRUE(ZRQelOStream(&target, encoding, options...).writeString(text).good());
+  return target.str();
+}
+
+template <class Stream>
+void expectDecoded(const std::string& bytes, const char* encoding, const UnicodeString& expected,
+                   Ending ending = GOOD) {
+  expectContentOver(bytes, ending, unitBytes(expected), ending,
+                    [&](std::istream& source) { return new Stream(&source, encoding); });
+}
+
+TEST(TextStreams, AgreeWithIconvAcrossManyBlocks) {
+  const std::tuple<const char*, const char*, UnicodeString> cases[] = {
+      {"Shift_JIS", "CP932", kJapanese},
+      {"EUC-JP", "EUC-JP", kJapanese},
+      {"ISO-2022-JP", "ISO-2022-JP", kJapanese},
+      {"ChineseGBK", "GBK", kSimplified},
+      {"ChineseBIG5", "BIG5", kTraditional},
+      {"KoreanKSC", "CP949", kKorean},
+      {"UTF-8", "UTF-8", kAstral},
+      {"UTF-16", "UTF-16LE", kAstral},
+      {"UTF-32BE", "UTF-32BE", kAstral},
+  };
+  for (const auto& [name, standardName, sentence] : cases) {
+    SCOPED_TRACE(name);
+    const UnicodeString text = u"x" + repeated(sentence, 16'000 / sentence.length());
+    const std::string bytes = byIconv(text, standardName);
+    EXPECT_TRUE(encode(text, name) == bytes);
+    expectDecoded<ZRICUIStream>(bytes, standardName == "CP949"sv ? "EUC-KR" : standardName, text);
+    expectDecoded<ZRQelIStream>(bytes, name, text);
+    expectDecoded<ZRQelIStream>(bytes, nullptr, text, BAD);
+  }
+}
+
+TEST(TextStreams, LoseNothingInABlockThatShrinksOrGrows) {
+  const std::string shifts = repeated("\x0F"s, 9000) + "a";
+  expectDecoded<ZRICUIStream>(shifts, "ISO-2022-KR", u"a");
+  expectDecoded<ZRQelIStream>(shifts, "ISO-2022-KR", u"a");
+
+  // In SCSU one byte can stand for a surrogate pair.
+  const std::string dense = "\x0B\x01\xEC" + std::string(9000, '\x80');
+  expectDecoded<ZRICUIStream>(dense, "SCSU", repeated(UnicodeString(u"😀"), 9000));
+  expectDecoded<ZRQelIStream>(dense, "SCSU", repeated(UnicodeString(u"😀"), 9000));
+}
+
+TEST(TextStreams, DecodeMarksAndFaults) {
+  expectDecoded<ZRICUIStream>("\xFF\xFE", "UTF-16", u"");
+  expectDecoded<ZRICUIStream>(std::string(4095, 'a') + "\xE3", "UTF-8",
+                              UnicodeString(4095, u'a', 4095) + u"\uFFFD");
+  expectDecoded<ZRICUIStream>("a\xE3", "UTF-8", u"a", BAD);
+  expectDecoded<ZRQelIStream>("\xFE\xFF\0a\xFE\xFF"s, "UTF-16", u"a\uFEFF");
+  expectDecoded<ZRQelIStream>("\xFF\xFE\0\0a\0\0\0"s, nullptr, u"a");
+  expectDecoded<ZRQelIStream>("a\xFFz\x82", "Shift_JIS", u"a\uFFFDz");
+}
+
+TEST(TextStreams, AnUnknownEncodingLeavesTheSourceAlone) {
+  std::stringstream source("abc");
+  for (const char* name : {"no such thing", ""}) {
+    EXPECT_FALSE(ZRQelIStream(&source, name).is_open());
+    EXPECT_FALSE(ZRICUIStream(&source, name).is_open());
+    EXPECT_TRUE(ZRQelOStream(&source, name).writeString(u"x").bad());
+  }
+  EXPECT_EQ(readAll(source), "abc");
+}
+
+TEST(QelDetection, NamesTheEncodingAndRewinds) {
+  const std::tuple<std::string, UnicodeString, bool> cases[] = {
+      {"<a>plain</a>", u"UTF-8", false},
+      {"\xEF\xBB\xBFx", u"UTF-8", true},
+      {std::string(200, ' ') + byIconv(kJapanese, "CP932"), u"Shift_JIS", false},
+      {"", u"", false},
+      {std::string(300, '\0') + randomBytes(300), u"", false},
+  };
+  const TempDir directory;
+  for (const auto& [bytes, expected, expectedMark] : cases) {
+    std::istringstream stream(bytes);
+    UnicodeString name;
+    bool mark = false;
+    EXPECT_EQ(ZRQelIStream::detectEncoding(&stream, name, mark), !expected.isEmpty());
+    EXPECT_EQ(name, expected);
+    EXPECT_EQ(mark, expectedMark);
+    EXPECT_EQ(stream.tellg(), 0);
+    EXPECT_EQ(ZRQelIStream::detectEncoding(directory.write("x", bytes).c_str(), name, mark),
+              !expected.isEmpty());
+  }
+}
+
+TEST(QelWriter, AppliesItsOptions) {
+  using Buf = ZRQelOStreamBuf;
+  EXPECT_EQ(encode(u"a\rb\nc\r\n", "UTF-8", true, Buf::LF_TO_CRLF),
+            "\xEF\xBB\xBF"
+            "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(encode(u"\r\n\n", "latin1", true, Buf::LF_TO_CR), "\r\r");
+  EXPECT_EQ(encode(u"ก한", "Shift_JIS"), "?\x81\xAC");
+  EXPECT_EQ(encode(u"Ａ😀", "windows-1252"), "??");
+  EXPECT_EQ(encode(u"Ａ", "windows-1252", false, Buf::LF_UNCHANGED, true), "A");
+  EXPECT_EQ(encode(UnicodeString(u"\0\nb\0", 4), "UTF-16", true), "\xFF\xFE\0\0\n\0b\0"s);
+}
+
+TEST(QelWriter, RawBytesComeInOrderAndUnshifted) {
+  std::ostringstream target;
+  TrickleStream source("!", 1, TrickleStream::BREAKS);
+  ZRQelOStream stream(&target, "ISO-2022-JP");
+  EXPECT_TRUE(stream.writeString(u"あ").writeRawBuffer("raw", 3).writeString(u"x").good());
+  EXPECT_TRUE(stream.writeRawStream(source).bad());
+  EXPECT_EQ(target.str(), "\x1B$B$\"\x1B(Brawx!");
+  EXPECT_EQ(stream.getOutputLength(), target.str().size());
+}
+
+TEST(QelWriter, StopsAtTheLimitBetweenCharacters) {
+  const std::tuple<UnicodeString, size_t, std::string, bool> cases[] = {
+      {u"abcde", 5, "abcde", false},
+      {u"abcdefgh", 5, "abcde", true},
+      {u"aあいう", 6, "aあ", true},
+      {repeated(UnicodeString(u"あ"), 3000), 8000, repeated("あ"s, 2666), true},
+  };
+  for (const auto& [text, limit, expected, isOver] : cases) {
+    std::ostringstream target;
+    ZRQelOStream stream(&target, "UTF-8");
+    stream.setLimit(limit);
+    EXPECT_EQ(stream.writeString(text).isLimitOver(), isOver);
+    const size_t length = stream.getOutputLength();
+    EXPECT_EQ(stream.writeRawBuffer("12345", 5).getOutputLength(), length + 5);
+    EXPECT_EQ(target.str(), expected);
+  }
+}
+
+}  // namespace
+}  // namespace DAZodadeNS

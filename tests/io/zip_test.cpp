@@ -4,6 +4,7 @@
 #include "dazodade/io/zip_file.h"
 
 #include "tests/io/zip_builder.h"
+#include "tests/support/http_server.h"
 #include "tests/support/support.h"
 
 namespace DAZodadeNS {
@@ -132,12 +133,14 @@ TEST(JarUri, OpensNestedEntries) {
   const TempDir directory;
   const std::string inner = buildZip({{"b c.xml", "deep", 8}});
   const std::string outer = buildZip({{"a.zip", inner, 8}, {"t", "text"}});
+  HttpServer server;
   const std::string file = "file://" + directory.write("p.zip", outer).string();
   const std::pair<std::string, std::string> cases[] = {
       {"jar:" + file + "!/", outer},
       {"jar:" + file + "!/t", "text"},
       {"jar:" + file + "!/a.zip!/b c.xml", "deep"},
       {"jar:jar:" + file + "!/a.zip!/b%20c.xml", "deep"},
+      {"jar:" + utf8(server.serve("/p.zip", {outer})) + "!/a.zip!/b c.xml", "deep"},
       {"jar:" + file + "!/T", "(null)"},
       {"jar:" + file + "!/t!/x", "(null)"},
       {"jar:" + file + ".missing!/t", "(null)"},

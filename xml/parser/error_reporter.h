@@ -14,6 +14,9 @@ class InputStack;
 /// Gives null if the resource does not open. The arguments are those of ZRUri::getIStream().
 using Opener = std::unique_ptr<std::istream> (*)(ZRUri& uri, ZRUri::ContentInfo* info, bool follow);
 
+/// The usual Opener.
+std::unique_ptr<std::istream> openResource(ZRUri& uri, ZRUri::ContentInfo* info, bool follow);
+
 /// What the host has set, and what outlasts an input.
 struct Settings {
   Opener open;

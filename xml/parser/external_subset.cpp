@@ -54,6 +54,11 @@ private:
   std::map<UnicodeString, std::shared_ptr<const Dtd>> dtds_;
 };
 
+// To a parser that opens resources in a way of its own, an address means something else.
+bool sharesDtds(Scanner& scanner) {
+  return scanner.settings().open == openResource;
+}
+
 // All parsers share the result, so it must not depend on the features of this one.
 std::shared_ptr<const Dtd> readDtd(Scanner& outer, const ZRUri& uri) {
   Settings settings = outer.settings();
@@ -70,12 +75,13 @@ std::shared_ptr<const Dtd> readDtd(Scanner& outer, const ZRUri& uri) {
 
   auto dtd =
       std::make_shared<const Dtd>(Dtd{std::move(scanner->entities()), input.guard().input()});
-  return scanner->errors().hasReported() ? dtd : DtdCache::instance().insert(uri, dtd);
+  if (scanner->errors().hasReported() || !sharesDtds(outer)) return dtd;
+  return DtdCache::instance().insert(uri, dtd);
 }
 
 void mergeDtd(Scanner& scanner, const ZRUri& uri) {
   try {
-    std::shared_ptr<const Dtd> dtd = DtdCache::instance().find(uri);
+    std::shared_ptr<const Dtd> dtd = sharesDtds(scanner) ? DtdCache::instance().find(uri) : nullptr;
     if (!dtd) dtd = readDtd(scanner, uri);
     scanner.entities().merge(dtd->entities);
     ExpansionGuard& guard = scanner.input().guard();

@@ -10,15 +10,16 @@ namespace {
 
 using namespace markup;
 
-std::unique_ptr<std::istream> openResource(ZRUri& uri, ZRUri::ContentInfo* info, bool follow) {
-  return std::unique_ptr<std::istream>(uri.getIStream(info, nullptr, follow));
-}
-
 bool isFeature(ZRXmlParser::Feature feature) {
   return feature >= 0 && feature <= ZRXmlParser::NO_POSITION_DESCRIPTION;
 }
 
 }  // namespace
+
+std::unique_ptr<std::istream> markup::openResource(ZRUri& uri, ZRUri::ContentInfo* info,
+                                                   bool follow) {
+  return std::unique_ptr<std::istream>(uri.getIStream(info, nullptr, follow));
+}
 
 ZRPtr<ZRXmlParser> ZRXmlUtil::createXmlParser() {
   return new ZRXmlParserImpl;

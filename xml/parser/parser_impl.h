@@ -15,7 +15,7 @@ public:
   ZR_DECLARE_TYPE(ZRXmlParserImpl, ZRXmlParser, 0xc6714bc2)
 
   ZRXmlParserImpl();
-  /// All that the parser opens, it opens through `open`; a fuzzer gives one that opens nothing.
+  /// All that the parser opens, it opens through `open`, which may refuse.
   explicit ZRXmlParserImpl(markup::Opener open);
 
   void setFeature(Feature feature, bool on) override;

@@ -1,0 +1,102 @@
+#include <fstream>
+#include <sstream>
+
+#include "dazodade/io/zip_file.h"
+
+#include "tests/io/zip_builder.h"
+#include "tests/support/support.h"
+
+namespace DAZodadeNS {
+namespace {
+
+using namespace test;
+
+const std::string kTypes = "xmlns='http://schemas.openxmlformats.org/package/2006/content-types'";
+const std::string kRelationships =
+    "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>";
+
+ZRZipFile packageOf(const std::vector<ZipItem>& parts) {
+  return {new std::istringstream(buildZip(parts)), true};
+}
+
+TEST(Package, ReadsWhatAnOfficeProgramWrote) {
+  const std::filesystem::path path = dataPath("letter.docx");
+  ZRZipFile package(path.c_str());
+  bool strict = true;
+  ZRZipFileEntry* document = package.getOfficeDocument(&strict);
+  ASSERT_TRUE(document);
+  EXPECT_FALSE(strict);
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", document), u"word/styles.xml");
+  EXPECT_EQ(package.getAppVersion(), u"15.0000");
+
+  std::ifstream stream(path);
+  EXPECT_EQ(ZRZipFile::detectOOXDocument(&stream), ZRZipFile::OOX_DOCX);
+  EXPECT_EQ(stream.tellg(), 0);
+  EXPECT_EQ(cfunc_detectOOXDocument(path.c_str()), 1);
+  EXPECT_EQ(cfunc_detectOOXDocumentW(path.u16string().c_str()), 1);
+  EXPECT_EQ(cfunc_detectOOXDocument(dataPath("letter.doc").c_str()), 0);
+  EXPECT_EQ(cfunc_detectOOXDocumentW(nullptr), 0);
+}
+
+TEST(Package, GivesContentTypesUntilSomethingIsOutOfPlace) {
+  const std::string sound =
+      "<Default Extension='png' ContentType='p'/><Default Extension='.xml' ContentType='x'/>"
+      "<Default Extension='xml' ContentType='later'/><Override PartName='/a.xml' ContentType='o'/>";
+  const std::pair<std::string, const char16_t*> cases[] = {
+      {"<types " + kTypes + ">" + sound + "</types>", u"o,x,,"},
+      {"<Types " + kTypes + ">" + sound + "<Other ContentType='t'/></Types>", u"o,,,"},
+      {"<Types " + kTypes + ">" + sound, u"o,,,"},
+      {"<Types>" + sound + "</Types>", u",,,"},
+  };
+  for (const auto& [types, expected] : cases) {
+    ZRZipFile package =
+        packageOf({{"a.xml", ""}, {"b.xml", ""}, {"c.PNG", ""}, {"[CONTENT_TYPES].XML", types}});
+    UnicodeString found;
+    for (unsigned i = 0; i < 3; ++i)
+      found += package.getContentType(package.getFileEntry(i)) + u",";
+    EXPECT_EQ(found, expected) << types;
+  }
+}
+
+TEST(Package, ResolvesTheInternalTargetsOfAPart) {
+  ZRZipFile package = packageOf({
+      {"xl/book.bin", ""},
+      {"[Content_Types].xml",
+       "<Types " + kTypes +
+           "><Default Extension='bin' "
+           "ContentType='application/vnd.ms-excel.sheet.binary.macroEnabled.main'/></Types>"},
+      {"_rels/.rels", kRelationships + "<Relationship Id='m' Target='/XL/book.bin' "
+                                       "Type='http://purl.oclc.org/ooxml/officeDocument/"
+                                       "relationships/officeDocument'/></Relationships>"},
+      {"xl/_rels/book.bin.rels",
+       kRelationships + "<Relationship Id='1' Type='t' Target='../m/a.png'/>"
+                        "<Relationship Id='2' Type='t' Target='b.png' TargetMode='External'/>"
+                        "<Relationship Id='3' Type='t'/>"
+                        "<Relationship Id='4' Type='t' Target='c'/></Relationships>"},
+  });
+  bool strict = false;
+  ZRZipFileEntry* book = package.getOfficeDocument(&strict);
+  EXPECT_TRUE(strict);
+  EXPECT_EQ(package.detectOOXDocument(), 9);
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"m", nullptr), u"/XL/book.bin");
+  EXPECT_EQ(package.getRelationshipTargetFromType(u"t", book), u"m/a.png");
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"2", book), u"b.png");
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"4", book), u"");
+  EXPECT_EQ(package.getRelationshipTargetMode(u"b.png", book), u"External");
+  EXPECT_EQ(package.getRelationshipTargetMode(u"m/a.png", book), u"Internal");
+}
+
+TEST(Package, OpensNothingThatAPartNames) {
+  const TempDir directory;
+  const std::string text = "'file://" + directory.write("secret", "secret").string() + "'";
+  const std::string dtd =
+      "'file://" + directory.write("dtd", "<!ENTITY v 'secret'>").string() + "'";
+  for (const std::string& doctype : {"[<!ENTITY v SYSTEM " + text + ">]", "SYSTEM " + dtd,
+                                     "[<!ENTITY % p SYSTEM " + dtd + ">%p;]"}) {
+    const std::string part = "<!DOCTYPE a " + doctype + "><a><AppVersion>&v;</AppVersion></a>";
+    EXPECT_EQ(packageOf({{"docProps/app.xml", part}}).getAppVersion(), u"") << doctype;
+  }
+}
+
+}  // namespace
+}  // namespace DAZodadeNS

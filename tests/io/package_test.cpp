@@ -69,7 +69,7 @@ TEST(Package, ResolvesTheInternalTargetsOfAPart) {
                                        "Type='http://purl.oclc.org/ooxml/officeDocument/"
                                        "relationships/officeDocument'/></Relationships>"},
       {"xl/_rels/book.bin.rels",
-       kRelationships + "<Relationship Id='1' Type='t' Target='../m/a.png'/>"
+       kRelationships + "<Relationship Id='1' Type='t' Target='s/../m/a.png'/>"
                         "<Relationship Id='2' Type='t' Target='b.png' TargetMode='External'/>"
                         "<Relationship Id='3' Type='t'/>"
                         "<Relationship Id='4' Type='t' Target='c'/></Relationships>"},
@@ -79,11 +79,11 @@ TEST(Package, ResolvesTheInternalTargetsOfAPart) {
   EXPECT_TRUE(strict);
   EXPECT_EQ(package.detectOOXDocument(), 9);
   EXPECT_EQ(package.getRelationshipTargetFromId(u"m", nullptr), u"/XL/book.bin");
-  EXPECT_EQ(package.getRelationshipTargetFromType(u"t", book), u"m/a.png");
+  EXPECT_EQ(package.getRelationshipTargetFromType(u"t", book), u"xl/m/a.png");
   EXPECT_EQ(package.getRelationshipTargetFromId(u"2", book), u"b.png");
   EXPECT_EQ(package.getRelationshipTargetFromId(u"4", book), u"");
   EXPECT_EQ(package.getRelationshipTargetMode(u"b.png", book), u"External");
-  EXPECT_EQ(package.getRelationshipTargetMode(u"m/a.png", book), u"Internal");
+  EXPECT_EQ(package.getRelationshipTargetMode(u"xl/m/a.png", book), u"Internal");
 }
 
 TEST(Package, OpensNothingThatAPartNames) {

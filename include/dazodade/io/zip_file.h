@@ -83,8 +83,9 @@ public:
 
   const UnicodeString& getContentType(ZRZipFileEntry* entry);
 
-  /// Among the relationships of the part `source`, whose internal targets are resolved to entry
-  /// names; or, if that is null, of the package, whose targets stay as written.
+  /// Among the relationships of the part `source`, whose internal targets are resolved against its
+  /// name as ZRUri does it (a leading '/' stays, and so does a ".." that climbs to the top); or, if
+  /// `source` is null, of the package, whose targets stay as written.
   const UnicodeString& getRelationshipTargetFromId(const UnicodeString& id,
                                                    ZRZipFileEntry* source = nullptr) const;
   const UnicodeString& getRelationshipTargetFromType(const UnicodeString& type,

@@ -44,6 +44,28 @@ constexpr UConverterType kTypesWithMark[] = {UCNV_UTF8, UCNV_UTF16_LittleEndian,
                                              UCNV_UTF16_BigEndian, UCNV_UTF32_LittleEndian,
                                              UCNV_UTF32_BigEndian};
 
+// ICU's Japanese tables read six characters of JIS X 0208 as Windows does. That is right for
+// Shift_JIS only, and leaves no way to write the wave dash of the standard.
+constexpr std::u16string_view kJisCharacters = u"\u301C\u2016\u2212\u00A2\u00A3\u00AC";
+constexpr std::u16string_view kWindowsCharacters = u"\uFF5E\u2225\uFF0D\uFFE0\uFFE1\uFFE2";
+
+bool hasNameBeginning(const Converter& converter, std::string_view prefix) {
+  UErrorCode error = U_ZERO_ERROR;
+  return std::string_view(ucnv_getName(converter.getAlias(), &error)).starts_with(prefix);
+}
+
+bool followsJis(const Converter& converter) {
+  return hasNameBeginning(converter, "euc-jp") || hasNameBeginning(converter, "ISO_2022,locale=ja");
+}
+
+bool isJapanese(const Converter& converter) {
+  return followsJis(converter) || hasNameBeginning(converter, "ibm-943");
+}
+
+void translate(std::span<char16_t> text, std::u16string_view from, std::u16string_view to) {
+  for (size_t i = 0; i < from.size(); ++i) std::ranges::replace(text, from[i], to[i]);
+}
+
 Converter openConverter(const char* name) {
   if (!name || !*name) return Converter();
   for (const auto& [ours, theirs] : kOwnNames)
@@ -124,6 +146,7 @@ public:
                                       input.size() + kCarriedCharacters, flush, text);
     if (!text.empty() && std::exchange(mayHaveMark_, false) && text.front() == kByteOrderMark)
       text.erase(0, 1);
+    if (succeeded && followsJis(converter_)) translate(text, kWindowsCharacters, kJisCharacters);
     return succeeded;
   }
 
@@ -163,6 +186,7 @@ public:
       addWithLineEnd(text, kLineEnds[mode]);
     else
       text_ += text;
+    if (isJapanese(converter_)) translate(text_, kJisCharacters, kWindowsCharacters);
     isFlushed_ = false;
   }
 

@@ -74,6 +74,7 @@ ZRMemStream::ZRMemStream(std::istream& source)
   if (source.rdbuf()) readDirectly(source);
 }
 
+// NOLINTNEXTLINE(readability-redundant-member-init): g++ wants the virtual base named.
 ZRMemStream::ZRMemStream(const ZRMemStream& other) : std::ios(), ZRStreamOver(other.buf_) {
   copyFrom(other);
 }

@@ -36,7 +36,7 @@ void moveDriveToRoot(Base& base) {
 }
 
 Base splitBase(std::u16string text) {
-  const auto schemeEnd = static_cast<size_t>(uriSchemeLength(text) + 1);
+  const int schemeEnd = uriSchemeLength(text) + 1;
   std::transform(text.data(), text.data() + schemeEnd, text.data(), toAsciiLower<char16_t>);
   if (isJarSchemeString(text)) return splitAt(text, text.rfind(kJarSeparator) + 1);
   if (text.compare(schemeEnd, 2, u"//") != 0) return splitAt(text, 0);

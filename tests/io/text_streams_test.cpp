@@ -71,6 +71,14 @@ TEST(TextStreams, AgreeWithIconvAcrossManyBlocks) {
   }
 }
 
+TEST(TextStreams, TheWaveDashAndItsKinSurvive) {
+  const UnicodeString text = u"〜‖−¢£¬";
+  for (const char* name : {"EUC-JP", "ISO-2022-JP", "SHIFT_JIS"})
+    EXPECT_EQ(encode(text, name), byIconv(text, name)) << name;
+  for (const char* name : {"EUC-JP", "ISO-2022-JP"})
+    expectDecoded<ZRQelIStream>(byIconv(text, name), name, text);
+}
+
 TEST(TextStreams, LoseNothingInABlockThatShrinksOrGrows) {
   const std::string shifts = repeated("\x0F"s, 9000) + "a";
   expectDecoded<ZRICUIStream>(shifts, "ISO-2022-KR", u"a");

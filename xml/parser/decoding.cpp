@@ -37,21 +37,26 @@ struct Utf8 {
 
   static bool isContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
-  // The byte that breaks a sequence is not part of it: it may be markup.
   Character operator()(Bytes bytes) const {
-    constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-    const size_t ones = std::countl_one(bytes[0]);
-    if (ones == 0) return {bytes[0], 1};
-    const size_t length = ones == 2 || ones == 3 ? ones : kLongestSequence;
-    char32_t value = bytes[0] & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-      if (i == bytes.size() || !isContinuation(bytes[i]))
-        return {kReplacement, i, i == bytes.size()};
+    const uint8_t lead = bytes[0];
+    if (lead < kFirstNonAscii) return {lead, 1};
+    if ((lead & 0xF0) == 0xE0) return readSequence<3>(bytes, 0x800);
+    if ((lead & 0xE0) == 0xC0) return readSequence<2>(bytes, 0x80);
+    // A byte that is no lead takes as many continuation bytes as the longest sequence does.
+    const bool isLead = (lead & 0xF8) == 0xF0;
+    return readSequence<kLongestSequence>(bytes, isLead ? 0x10000 : kLastCodePoint + 1);
+  }
+
+  // The byte that breaks a sequence is not part of it: it may be markup.
+  template <size_t kLength>
+  static Character readSequence(Bytes bytes, char32_t smallest) {
+    char32_t value = bytes[0] & (0x7F >> kLength);
+    for (size_t i = 1; i < kLength; ++i) {
+      if (i == bytes.size()) return {kReplacement, i, true};
+      if (!isContinuation(bytes[i])) return {kReplacement, i};
       value = value << 6 | (bytes[i] & 0x3F);
     }
-    const bool isValid =
-        ones == length && value >= kSmallestOfLength[length] && value <= kLastCodePoint;
-    return {isValid ? value : kReplacement, length};
+    return {value >= smallest && value <= kLastCodePoint ? value : kReplacement, kLength};
   }
 };
 
@@ -137,15 +142,16 @@ void append(const Character& c, char16_t* out, Decoded& done) {
   done.bytes += c.length;
 }
 
-void copyAscii(Bytes bytes, char16_t* __restrict out, Decoded& done) {
-  for (int count = kLaneCount; count == kLaneCount && bytes.size() - done.bytes >= kLaneCount;) {
-    const uint8_t* from = &bytes[done.bytes];
-    count = std::countr_zero(toMask(loadBytes(from)) | 1U << kLaneCount);
+// Copies whole groups of lanes, and of the last one as much as is ASCII. Returns the count.
+size_t copyAscii(Bytes bytes, char16_t* __restrict out) {
+  size_t count = 0;
+  for (; bytes.size() - count >= kLaneCount; count += kLaneCount) {
     // Widening all the lanes is quicker than widening some; the surplus is overwritten.
-    std::copy_n(from, kLaneCount, out + done.units);
-    done.bytes += count;
-    done.units += count;
+    std::copy_n(&bytes[count], kLaneCount, out + count);
+    if (const unsigned others = toMask(loadBytes(&bytes[count])))
+      return count + std::countr_zero(others);
   }
+  return count;
 }
 
 template <class Reader>
@@ -153,7 +159,8 @@ Decoded decodeAll(const Reader& read, Bytes bytes, bool isLast, char16_t* out) {
   Decoded done;
   while (done.bytes < bytes.size()) {
     if (Reader::kExtendsAscii && bytes[done.bytes] < kFirstNonAscii) {
-      copyAscii(bytes, out, done);
+      const size_t count = copyAscii(bytes.subspan(done.bytes), out + done.units);
+      done = {done.bytes + count, done.units + count};
       if (done.bytes == bytes.size()) break;
     }
     const Bytes rest = bytes.subspan(done.bytes);

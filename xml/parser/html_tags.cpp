@@ -7,7 +7,7 @@
 namespace DAZodadeNS::markup {
 
 ElementReader::Outcome ElementReader::readHtmlStartTag(const QName& name) {
-  const ZRName lowerName = scanner_.names().lowerLocalName(name);
+  const ZRName lowerName = scanner_.names().lowerCase(name.localName);
   if (name.prefix.isEmpty() && impliesOtherTag(lowerName)) {
     waitingName_ = name;
     return TAG_WAITS;
@@ -60,14 +60,14 @@ void ElementReader::readHtmlAttribute() {
     reportInvalidAttributeName();
   } else if (name.isEmpty()) {
     const std::u16string token = scanner_.readLiteral(LiteralKind::HTML_ATTRIBUTE_NAME);
-    name = {.localName = scanner_.names().internLowerCase(token), .isLowerCase = true};
+    name.localName = scanner_.names().internLowerCase(token);
   }
   scanner_.skipWhitespace();
   if (input_.accept(u'=')) {
     scanner_.skipWhitespace();
     scanner_.readLiteral(LiteralKind::ATTRIBUTE_VALUE, attributes_.valueBuffer());
   }
-  addAttribute(name, name.prefix.isEmpty() ? scanner_.names().lowerLocalName(name) : ZRName());
+  addAttribute(name, name.prefix.isEmpty() ? scanner_.names().lowerCase(name.localName) : ZRName());
 }
 
 void ElementReader::applyMetaElement() {
@@ -87,7 +87,7 @@ UnicodeString ElementReader::lowerValueOf(ZRName lowerName) {
   std::u16string_view value;
   for (const Attribute& attribute : attributes_)
     if (attribute.name.prefix.isEmpty() &&
-        scanner_.names().lowerLocalName(attribute.name) == lowerName)
+        scanner_.names().lowerCase(attribute.name.localName) == lowerName)
       value = attributes_.valueOf(attribute);
   return toLowerCase(toUnicodeString(value));
 }
@@ -100,10 +100,10 @@ void ElementReader::applyDefaultCharset() {
 // Only now is it known that the element is not foreign, and so has no use for its capitals.
 void ElementReader::lowerNames(const QName& name) {
   NameCache& names = scanner_.names();
-  scopes_->setScopeElement(name.prefix, names.lowerLocalName(name), NAME_NS_XHTML);
+  scopes_->setScopeElement(name.prefix, names.lowerCase(name.localName), NAME_NS_XHTML);
   for (Attribute& attribute : attributes_)
     if (attribute.name.prefix.isEmpty())
-      attribute.name.localName = names.lowerLocalName(attribute.name);
+      attribute.name.localName = names.lowerCase(attribute.name.localName);
 }
 
 bool ElementReader::isVoidWithoutEndTag() {
@@ -137,7 +137,7 @@ bool ElementReader::readOwnEndTagName(std::u16string& seen) {
 }
 
 ElementReader::Outcome ElementReader::recoverFromEndTag(const QName& name) {
-  const QName ending = {name.prefix, scanner_.names().lowerLocalName(name)};
+  const QName ending = {name.prefix, scanner_.names().lowerCase(name.localName)};
   const QName open = openElementName();
   if (ending.prefix == open.prefix && ending.localName == open.localName) return DONE;
 

@@ -1,8 +1,8 @@
 #include "xml/parser/name_cache.h"
 
-#include "dazodade/xml/xml_util.h"
+#include <algorithm>
 
-#include "foundation/text.h"
+#include "dazodade/xml/xml_util.h"
 
 namespace DAZodadeNS::markup {
 
@@ -19,11 +19,9 @@ ZRName NameCache::intern(std::u16string_view text) {
 }
 
 ZRName NameCache::internLowerCase(std::u16string_view text) {
+  const auto isPlainlyLower = [](char16_t c) { return c <= u'z' && c == toAsciiLower(c); };
+  if (std::all_of(text.begin(), text.end(), isPlainlyLower)) return intern(text);
   return intern(toView(toLowerCase(toUnicodeString(text))));
-}
-
-ZRName NameCache::lowerCase(ZRName name) {
-  return internLowerCase(toView(name.toString()));
 }
 
 }  // namespace DAZodadeNS::markup

@@ -7,18 +7,17 @@
 
 #include "dazodade/foundation/name_table.h"
 
+#include "foundation/text.h"
 #include "xml/parser/lanes.h"
 
 namespace DAZodadeNS::markup {
 
-struct QName {
+struct alignas(uint64_t) QName {
   bool isEmpty() const { return localName.isEmpty(); }
   std::u16string toText() const;
 
   ZRName prefix{};
   ZRName localName{};
-  /// The local name is known to have no capitals.
-  bool isLowerCase = false;
 };
 
 /// A short qualified name in ASCII, packed so that it is hashed and compared without a loop.
@@ -63,8 +62,10 @@ class NameCache {
 public:
   ZRName intern(std::u16string_view text);
   ZRName internLowerCase(std::u16string_view text);
-  ZRName lowerLocalName(const QName& name) {
-    return name.isLowerCase ? name.localName : lowerCase(name.localName);
+  ZRName lowerCase(ZRName name) {
+    LowerCase& known = lowerCases_[std::hash<ZRName>()(name) % lowerCases_.size()];
+    if (known.name != name) known = {name, internLowerCase(toView(name.toString()))};
+    return known.lower;
   }
 
   /// Null unless the name has been remembered, and no other has taken its place since.
@@ -85,14 +86,18 @@ private:
     QName name{};
   };
 
+  struct LowerCase {
+    ZRName name{};
+    ZRName lower{};
+  };
+
   static size_t slotOf(const Spelling::Words& words) {
     constexpr uint64_t kGoldenRatio = 0x9E3779B97F4A7C15;
     return (words[0] + 3 * words[1] + 5 * words[2] + words[3]) * kGoldenRatio >> (64 - kSlotBits);
   }
 
-  ZRName lowerCase(ZRName name);
-
   std::array<Entry, 1 << kSlotBits> recent_;
+  std::array<LowerCase, 1 << kSlotBits> lowerCases_;
   ZRNameMap runtimeNames_;
 };
 

@@ -2,8 +2,6 @@
 
 #include "xml/parser/scanner.h"
 
-#include <algorithm>
-
 #include "foundation/text.h"
 
 namespace DAZodadeNS::markup {
@@ -51,9 +49,6 @@ QName Scanner::readNewQName() {
     length += 1 + text.size();
   }
   name.localName = names_.intern(text);
-  name.isLowerCase = std::all_of(text.begin(), text.end(), [](char16_t unit) {
-    return unit <= u'z' && unit == toAsciiLower(unit);
-  });
   if (length > 0 && length == spelling.length()) names_.remember(spelling, name);
   return name;
 }

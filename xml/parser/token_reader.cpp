@@ -22,8 +22,13 @@ std::u16string describeCharacter(int c) {
 
 void TokenReader::reset() {
   upcoming_ = Token::UNKNOWN;
+  clearText();
+}
+
+inline void TokenReader::clearText() {
   text_.clear();
-  textInPlace_ = entityName_ = {};
+  textInPlace_ = {};
+  entityName_ = {};
 }
 
 inline bool TokenReader::isInRawText() const {
@@ -39,8 +44,7 @@ inline bool TokenReader::isInOrdinaryContent() const {
 
 // Leaves the current event behind. False if that has brought the next one about.
 inline bool TokenReader::beginPull() {
-  text_.clear();
-  textInPlace_ = entityName_ = {};
+  clearText();
   const ZRXmlParser::EventType event = scanner_.event();
   if (event == END_TAG) {
     elements_.scopes().popScope();

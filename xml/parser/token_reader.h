@@ -50,6 +50,7 @@ private:
   bool isInRawText() const;
   bool isInOrdinaryContent() const;
 
+  void clearText();
   bool beginPull();
   bool takeTextInPlace();
   bool joinToText(size_t start);

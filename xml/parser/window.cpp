@@ -10,6 +10,16 @@ namespace {
 // Room in front of a block, which is enough for most of what is pushed back.
 constexpr size_t kHeadroom = 64;
 
+// No early exit and nothing wider than a unit, so that the compiler can take many at a time.
+bool hasSurrogateOrSentinel(const char16_t* from, const char16_t* to) {
+  constexpr char16_t kSurrogateMask = 0xF800;
+  constexpr char16_t kSurrogateBits = 0xD800;
+  char16_t found = 0;
+  for (; from != to; ++from)
+    found |= char16_t(*from & kSurrogateMask) == kSurrogateBits || *from == kSentinel ? ~0 : 0;
+  return found != 0;
+}
+
 int64_t countPairs(const char16_t* from, const char16_t* to) {
   int64_t pairs = 0;
   for (; to - from >= U16_MAX_LENGTH; ++from) pairs += U16_IS_LEAD(from[0]) & U16_IS_TRAIL(from[1]);
@@ -89,12 +99,8 @@ char16_t* Window::beginBlock(size_t size) {
 void Window::endBlock(size_t size) {
   terminate(cursor_ + size);
   endOffset_ += static_cast<int64_t>(size);
-  // No early exit, so that the compiler can take many units at a time.
-  char16_t unusual = 0;
-  for (const char16_t* unit = cursor_; unit != end_; ++unit)
-    unusual |= U16_IS_SURROGATE(*unit) | (*unit == kSentinel);
-  mayHavePairs_ = unusual;
-  if (unusual) end_ = findFirstOf(cursor_);
+  mayHavePairs_ = hasSurrogateOrSentinel(cursor_, end_);
+  if (mayHavePairs_) end_ = findFirstOf(cursor_);
 }
 
 size_t Window::dropUnseen() {

@@ -3,9 +3,8 @@
 
 #include "dazodade/xml/namespaces.h"
 
-#include <cstdint>
 #include <iterator>
-#include <unordered_map>
+#include <tuple>
 
 namespace DAZodadeNS {
 namespace {
@@ -46,7 +45,8 @@ std::pair<ZRName, ZRName> ZRNamespaceMap::entryAt(int i) const {
 struct ZRNamespaceManager::Question {
   enum Kind { NAMESPACE_OF, PREFIX_OF, DEFAULT_NAMESPACE, IS_OPEN };
 
-  bool operator==(const Question&) const = default;
+  auto key() const { return std::tuple(kind, ZRNameEnum(name), ZRNameEnum(localName)); }
+  bool operator<(const Question& other) const { return key() < other.key(); }
 
   Kind kind;
   ZRName name{};
@@ -109,15 +109,6 @@ public:
   }
 
 private:
-  struct Hash {
-    size_t operator()(const Question& question) const {
-      constexpr int kNameBits = 24;
-      const std::hash<ZRName> number;
-      return (size_t{question.kind} << kNameBits | number(question.name)) << kNameBits |
-             number(question.localName);
-    }
-  };
-
   struct Change {
     Answer* answer;
     Answer previous;
@@ -132,7 +123,8 @@ private:
     known = given;
   }
 
-  std::unordered_map<Question, Answer, Hash> answers_;
+  // Not hashed: a document could choose names that collide.
+  std::map<Question, Answer> answers_;
   std::vector<Change> log_;
   std::vector<size_t> frameStarts_;
 };

@@ -95,6 +95,16 @@ TEST_F(ExternalEntities, HaveTheirOwnEncodingAndPosition) {
                                                                 "', Line 3, Col 3.");
 }
 
+TEST_F(ExternalEntities, TheirTextOutlastsTheClosingOfTheInput) {
+  dir_.write("e", "<b/><b/>text<b/>");
+  std::istringstream stream(withSubset("<!ENTITY e SYSTEM 'e'>", "&e;"));
+  const ZRPtr<ZRXmlParser> parser = ZRXmlUtil::createXmlParser();
+  parser->setInput(stream, {}, reading_.baseUri);
+  while (parser->next() != ZRXmlParser::TEXT) continue;
+  parser->closeStream();
+  EXPECT_EQ(parser->getText(), u"text");
+}
+
 TEST_F(ExternalEntities, ADtdIsReadOnceAndYieldsToTheDocument) {
   std::filesystem::create_directory(dir_.path() / "sub");
   const auto dtd = dir_.write("sub/a.dtd", R"(<?xml encoding="UTF-8"?>

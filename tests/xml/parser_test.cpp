@@ -207,6 +207,7 @@ TEST_F(ParserInterface, NoShapeIsTooDeepOrTooWide) {
   const std::pair<std::string, int> cases[] = {
       {repeated("<a xml:a=''>", kCount) + repeated("</a>", kCount), 2 * kCount},
       {"<html>" + repeated("<b>", kCount) + repeated("</i>", kCount), 4 * kCount + 4},
+      {"<html><" + std::string(kCount, 'b') + ">" + repeated("</i>", kCount / 4), kCount / 2 + 6},
       {"<a" + attributes + "/>", 2},
       {"<!DOCTYPE a [" + chain + "]><a>&n100000;</a>", 3},
   };

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "xml/parser/name_cache.h"
@@ -47,7 +46,7 @@ private:
   std::u16string values_;
 };
 
-/// Finds the attributes of one tag that have the name of an earlier one, in linear time.
+/// Finds the attributes of one tag that have the name of an earlier one.
 class DuplicateFinder {
 public:
   explicit DuplicateFinder(const AttributeList& attributes) : attributes_(attributes) {}
@@ -55,10 +54,7 @@ public:
   /// To be asked about each attribute in turn, once its namespace is known.
   bool isDuplicate(size_t index) {
     const uint64_t key = keyOf(attributes_[index]);
-    if (attributes_.size() > kMostToCompare) {
-      if (!keys_) keys_.emplace(attributes_.size());
-      return !keys_->insert(key).second;
-    }
+    if (attributes_.size() > kMostToCompare) return !keys_.insert(key).second;
     for (size_t earlier = 0; earlier < index; ++earlier)
       if (keyOf(attributes_[earlier]) == key) return true;
     return false;
@@ -73,7 +69,8 @@ private:
   }
 
   const AttributeList& attributes_;
-  std::optional<std::unordered_set<uint64_t>> keys_;
+  // Not hashed: a document could choose names that collide.
+  std::set<uint64_t> keys_;
 };
 
 }  // namespace DAZodadeNS::markup

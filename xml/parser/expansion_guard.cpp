@@ -36,8 +36,9 @@ void ExpansionGuard::closeInnermost() {
 bool ExpansionGuard::admit(const Entity& entity) {
   const int64_t length = std::ssize(entity.text);
   const int64_t cost = std::max(length, entity.isExternal ? kCostOfOpening : 1);
-  if (expansion_ + cost > std::max(kFreeExpansion, kExpansionPerInput * input_)) return false;
-  expansion_ += cost;
+  const int64_t limit = std::max(kFreeExpansion, kExpansionPerInput * budget_->input);
+  if (budget_->expansion + cost > limit) return false;
+  addExpansion(cost);
   return true;
 }
 

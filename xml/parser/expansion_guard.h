@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -33,9 +34,11 @@ public:
 
   /// Books a reference to `entity`, unless that would pass the limit.
   bool admit(const Entity& entity);
-  void addInput(int64_t characters) { input_ += characters; }
-  void addExpansion(int64_t characters) { expansion_ += characters; }
-  int64_t input() const { return input_; }
+  void addInput(int64_t characters) { budget_->input += characters; }
+  void addExpansion(int64_t characters) { budget_->expansion += characters; }
+  int64_t input() const { return budget_->input; }
+  /// For an external DTD, which has no allowance apart from its document's.
+  void shareBudgetOf(const ExpansionGuard& other) { budget_ = other.budget_; }
   /// True the first time only: a resource that is read again is an expansion, not an input.
   bool isNewResource(const UnicodeString& uri) { return resources_.insert(uri).second; }
 
@@ -45,12 +48,16 @@ private:
     Place end;
   };
 
+  struct Budget {
+    int64_t input = 0;
+    int64_t expansion = 0;
+  };
+
   void closeInnermost();
 
   std::vector<OpenEntity> open_;
   std::set<UnicodeString> resources_;
-  int64_t input_ = 0;
-  int64_t expansion_ = 0;
+  std::shared_ptr<Budget> budget_ = std::make_shared<Budget>();
 };
 
 }  // namespace DAZodadeNS::markup

@@ -44,9 +44,10 @@ public:
   }
 
   /// Returns another thread's DTD if that came first.
-  std::shared_ptr<const Dtd> insert(const UnicodeString& uri, std::shared_ptr<const Dtd> dtd) {
+  std::shared_ptr<const Dtd> insert(const UnicodeString& uri,
+                                    const std::shared_ptr<const Dtd>& dtd) {
     const ZRMutex guard(lock_);
-    return dtds_.try_emplace(uri, std::move(dtd)).first->second;
+    return dtds_.try_emplace(uri, dtd).first->second;
   }
 
 private:
@@ -70,22 +71,24 @@ std::shared_ptr<const Dtd> readDtd(Scanner& outer, const ZRUri& uri) {
   InputStack& input = scanner->input();
   ZRUri address = uri;
   input.open(address, {}, nullptr);
+  input.guard().shareBudgetOf(outer.input().guard());
+  const int64_t inputBefore = input.guard().input();
   DtdReader(*scanner).readExternalSubset();
   input.close();
 
-  auto dtd =
-      std::make_shared<const Dtd>(Dtd{std::move(scanner->entities()), input.guard().input()});
+  const int64_t length = input.guard().input() - inputBefore;
+  auto dtd = std::make_shared<const Dtd>(Dtd{std::move(scanner->entities()), length});
   if (scanner->errors().hasReported() || !sharesDtds(outer)) return dtd;
   return DtdCache::instance().insert(uri, dtd);
 }
 
 void mergeDtd(Scanner& scanner, const ZRUri& uri) {
+  ExpansionGuard& guard = scanner.input().guard();
+  if (!guard.isNewResource(uri)) return;
   try {
-    std::shared_ptr<const Dtd> dtd = sharesDtds(scanner) ? DtdCache::instance().find(uri) : nullptr;
-    if (!dtd) dtd = readDtd(scanner, uri);
-    scanner.entities().merge(dtd->entities);
-    ExpansionGuard& guard = scanner.input().guard();
-    if (guard.isNewResource(uri)) guard.addInput(dtd->length);
+    const auto cached = sharesDtds(scanner) ? DtdCache::instance().find(uri) : nullptr;
+    if (cached) guard.addInput(cached->length);
+    scanner.entities().merge((cached ? cached : readDtd(scanner, uri))->entities);
   } catch (const ZRError&) {
     if (!scanner.isOn(ZRXmlParser::IGNORE_DTD_ERRORS)) throw;
   }

@@ -5,6 +5,17 @@
 #include "xml/parser/html_rules.h"
 
 namespace DAZodadeNS::markup {
+namespace {
+
+// One tag can turn up in any number of messages, which must not take quadratic time.
+std::u16string abridge(const QName& name) {
+  constexpr size_t kLongestPart = 1024;
+  std::u16string text(toView(name.prefix.toString()).substr(0, kLongestPart));
+  if (!text.empty()) text += u':';
+  return text.append(toView(name.localName.toString()).substr(0, kLongestPart));
+}
+
+}  // namespace
 
 ElementReader::Outcome ElementReader::readHtmlStartTag(const QName& name) {
   const ZRName lowerName = scanner_.names().lowerCase(name.localName);
@@ -128,12 +139,20 @@ bool ElementReader::isAtEndTag() {
 
 // Whether "/" and the name of the open element come next. What is read is added to `seen`.
 bool ElementReader::readOwnEndTagName(std::u16string& seen) {
-  if (!input_.accept(u'/')) return false;
-  std::u16string name(scanner_.readName());
-  if (input_.accept(u':')) name.append(u":").append(scanner_.readName());
-  seen.append(u"/").append(name);
-  const std::u16string own = openElementName().toText();
-  return isHtml() ? equalsIgnoringAsciiCase(name, own) : name == own;
+  const auto readsPart = [&](ZRName part) {
+    const std::u16string_view own = toView(part.toString());
+    const std::u16string_view name = scanner_.readName();
+    seen += name;
+    return isHtml() ? equalsIgnoringAsciiCase(name, own) : name == own;
+  };
+  const auto reads = [&](char16_t c) {
+    const bool isThere = input_.accept(c);
+    if (isThere) seen += c;
+    return isThere;
+  };
+  const auto [prefix, localName] = openElementName();
+  return reads(u'/') && (prefix.isEmpty() || (readsPart(prefix) && reads(u':'))) &&
+         readsPart(localName) && input_.peek() != ':';
 }
 
 ElementReader::Outcome ElementReader::recoverFromEndTag(const QName& name) {
@@ -146,7 +165,7 @@ ElementReader::Outcome ElementReader::recoverFromEndTag(const QName& name) {
                       scopes_->isElementOpen(ending.prefix, ending.localName);
   const bool isOptional = (isOpen && closesAtEndTag(open.localName, ending.localName)) ||
                           closesOptionalEndTag(open.localName, ending.localName);
-  if (!isOptional) scanner_.report(ERR_XML_RECOVERABLE_END_TAG, ending.toText(), open.toText());
+  if (!isOptional) scanner_.report(ERR_XML_RECOVERABLE_END_TAG, abridge(ending), abridge(open));
   if (isOptional || isOpen) {
     waitingName_ = name;
     return TAG_WAITS;

@@ -209,7 +209,8 @@ bool InputStack::enterResource(Entity& entity) {
   source.stream = source.ownedStream.get();
   source.systemId = uri.getLocalPath();
   source.baseUri = uri.getBaseString();
-  source.isRepeated = !guard_.isNewResource(uri);
+  // What a "data:" URI holds has been read before, as part of its declaration.
+  source.isRepeated = uri.isDataScheme() || !guard_.isNewResource(uri);
   connect(source);
 
   outer_.push_back({std::exchange(source_, std::move(source)), std::exchange(window_, {})});

@@ -40,6 +40,10 @@ inline Lanes loadUnits(const char16_t* units) {
 #endif
 }
 
+inline Lanes isInRange(Lanes lanes, char first, char last) {
+  return (lanes > int8_t(first - 1)) & (lanes < int8_t(last + 1));
+}
+
 /// The sign bits of the lanes.
 inline unsigned toMask(Lanes lanes) {
 #ifdef __SSE2__

@@ -26,14 +26,9 @@ public:
   Spelling() = default;
   /// That of the name at `units`, which a sentinel and its padding follow.
   explicit Spelling(const char16_t* units) {
-    const Lanes first = loadUnits(units);
-    const Lanes second = loadUnits(units + kLaneCount);
-    const int length = std::countr_one(nameMask(first) | nameMask(second) << kLaneCount);
+    size_t length = pack(units, &words_[0]);
+    if (length == kLaneCount) length += pack(units + kLaneCount, &words_[2]);
     if (length == 2 * kLaneCount || units[length] > kLastAscii) return;
-    constexpr Lanes kIndexes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    const Lanes halves[] = {first & (kIndexes < int8_t(length)),
-                            second & (kIndexes < int8_t(length - kLaneCount))};
-    std::memcpy(words_.data(), halves, sizeof halves);
     length_ = length;
   }
 
@@ -46,10 +41,16 @@ private:
 
   static constexpr char16_t kLastAscii = 0x7F;
 
-  static unsigned nameMask(Lanes lanes) {
-    const Lanes small = lanes | ('a' - 'A');
-    return toMask(((small >= 'a') & (small <= 'z')) |
-                  ((lanes >= '-') & (lanes <= ':') & (lanes != '/')) | (lanes == '_'));
+  // Fills two words with the name characters at the start of `units`, and returns their count.
+  static size_t pack(const char16_t* units, uint64_t* words) {
+    constexpr Lanes kIndexes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const Lanes lanes = loadUnits(units);
+    const Lanes isLetter = isInRange(lanes | ('a' - 'A'), 'a', 'z');
+    const Lanes isOther = (isInRange(lanes, '-', ':') ^ (lanes == '/')) | (lanes == '_');
+    const int count = std::countr_zero(~toMask(isLetter | isOther));
+    const Lanes name = lanes & (kIndexes < int8_t(count));
+    std::memcpy(words, &name, sizeof name);
+    return count;
   }
 
   Words words_{};

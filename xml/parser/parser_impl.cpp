@@ -109,6 +109,11 @@ void ZRXmlParserImpl::setInput(std::istream& stream, const UnicodeString& encodi
   applyStreamType(givenType_);
 }
 
+void ZRXmlParserImpl::closeStream() {
+  tokens_.detachText();
+  scanner_.input().close();
+}
+
 void ZRXmlParserImpl::rewind() {
   resetState();
   scanner_.input().rewind();

@@ -27,7 +27,7 @@ public:
   void setInput(ZRUri& uri, const UnicodeString& encoding, const UnicodeString& baseUri) override;
   void setInput(std::istream& stream, const UnicodeString& encoding,
                 const UnicodeString& baseUri) override;
-  void closeStream() override { scanner_.input().close(); }
+  void closeStream() override;
   UnicodeString getInputEncoding() override { return scanner_.input().encodingName(); }
   void defineEntityReplacementText(ZRName name, const UnicodeString& text) override;
 

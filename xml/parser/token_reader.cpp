@@ -1,8 +1,5 @@
 #include "xml/parser/token_reader.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "foundation/text.h"
 #include "xml/parser/dtd_reader.h"
 
@@ -32,7 +29,7 @@ inline void TokenReader::clearText() {
 }
 
 inline bool TokenReader::isInRawText() const {
-  const ZRName element = elements_.scopes().getElementLocalName();
+  const ZRNameEnum element = elements_.scopes().getElementLocalName();
   return (element == NAME_STYLE || element == NAME_SCRIPT) &&
          (isHtml() || scanner_.syntax().isXhtml());
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "xml/parser/element_reader.h"
 #include "xml/parser/scanner.h"
@@ -23,6 +24,8 @@ public:
   void nextToken();
 
   std::u16string_view text() const { return textInPlace_.empty() ? text_ : textInPlace_; }
+  /// Makes the text outlast the input.
+  void detachText() { text_ += std::exchange(textInPlace_, {}); }
   /// At ENTITY_REF. Empty if the reference has given characters.
   std::u16string_view entityName() const { return entityName_; }
 

@@ -39,7 +39,7 @@ void Window::setPosition(Position position) {
 }
 
 size_t Window::exemptFromPosition(size_t units) {
-  const size_t exempted = std::min<size_t>(units, end_ - counted_);
+  const size_t exempted = std::min<size_t>(units, blockEnd_ - counted_);
   counted_ += exempted;
   return exempted;
 }

@@ -77,7 +77,7 @@ private:
 /// A stack of scopes: one for the document, which binds "xml" and "xmlns" and is never removed, and
 /// one for each open element. An element's own prefix and namespace count as a binding.
 ///
-/// Look-ups take constant time however deep the stack is. What is not found is the empty name.
+/// Look-ups do not slow down as the stack grows deep. What is not found is the empty name.
 /// A manager serves one thread at a time, and keeps the run-time names alive.
 class ZR_API ZRNamespaceManager : public ZRRCObject {
 public:

@@ -71,8 +71,11 @@ public:
 protected:
   ZRRCObject() = default;
 
-  /// These two are not atomic and never delete: they are for an object that is not shared.
+  /// These three are not atomic and never delete: they are for an object that is not shared.
   void clearRefCount() { refCount_.store(0, std::memory_order_relaxed); }
+  void incrementRefCount() {
+    refCount_.store(refCount_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  }
   int decrementRefCount() {
     const int count = refCount_.load(std::memory_order_relaxed) - 1;
     refCount_.store(count, std::memory_order_relaxed);

@@ -66,6 +66,14 @@ public:
   void reset() noexcept {
     if (T* old = std::exchange(object_, nullptr)) old->release();
   }
+  /// These two pass a reference into and out of a ZRPtr, and leave the count as it is.
+  static ZRPtr adopt(T* object) noexcept {
+    ZRPtr result;
+    result.object_ = object;
+    return result;
+  }
+  [[nodiscard]] T* detach() noexcept { return std::exchange(object_, nullptr); }
+
   void swap(ZRPtr& other) noexcept { std::swap(object_, other.object_); }
 
   /// The raw pointer is valid only while some reference is held.

@@ -1,9 +1,14 @@
 #include "dazodade/foundation/string.h"
 
+#include "dazodade/platform/msxml.h"
+
 namespace DAZodadeNS {
 
 const ZREmptyString ZREmptyString::EMPTY_VALUE;
 const ZRBogusString ZRBogusString::BOGUS_VALUE;
+
+ZRCStr::ZRCStr(const platform::Bstr& text)
+    : UnicodeString(text.text, static_cast<int32_t>(text.length)) {}
 
 ZRCStr::ZRCStr(const char* text, const char* codePage)
     : UnicodeString(text, codePage), bytes_(text ? text : ""), snapshot_(*this) {

@@ -1,25 +1,11 @@
 #include "xml/parser/error_reporter.h"
 
 #include "foundation/text.h"
+#include "xml/event_names.h"
 #include "xml/parser/input_stack.h"
 
 namespace DAZodadeNS::markup {
 namespace {
-
-constexpr const char16_t* kEventNames[] = {
-    u"START_DOCUMENT",
-    u"END_DOCUMENT",
-    u"START_TAG",
-    u"END_TAG",
-    u"TEXT",
-    u"CDSECT",
-    u"ENTITY_REF",
-    u"IGNORABLE_WHITESPACE",
-    u"PROCESSING_INSTRUCTION",
-    u"COMMENT",
-    u"DOCDECL",
-};
-static_assert(std::size(kEventNames) == ZRXmlParser::DOCDECL + 1);
 
 struct Message {
   ZRXmlErrorCode code;

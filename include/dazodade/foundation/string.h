@@ -14,6 +14,10 @@ namespace DAZodadeNS {
 
 using icu::UnicodeString;
 
+namespace platform {
+struct Bstr;
+}
+
 /// A string that also keeps its 8-bit form in one code page, and converts again only when the text
 /// or the wanted code page has changed. A null code page means ICU's default converter.
 ///
@@ -23,6 +27,7 @@ class ZR_API ZRCStr : public UnicodeString {
 public:
   ZRCStr() = default;
   ZRCStr(const UnicodeString& text) : UnicodeString(text) {}
+  explicit ZRCStr(const platform::Bstr& text);
 
   /// Decodes `text` (null counts as empty). Read in the same code page, it gives these very bytes.
   ZRCStr(const char* text, const char* codePage = nullptr);

@@ -8,6 +8,7 @@
 #include "dazodade/foundation/string.h"
 #include "dazodade/io/uri.h"
 #include "dazodade/xml/parser.h"
+#include "dazodade/xml/serializer.h"
 
 namespace DAZodadeNS {
 
@@ -17,6 +18,7 @@ class ZR_API ZRXmlUtil {
 public:
   /// The library's own XML and HTML parser.
   static ZRPtr<ZRXmlParser> createXmlParser();
+  static ZRPtr<ZRXmlSerializer> createXmlSerializer();
 
   /// A parser that stands on the start tag of the root element, or null if there is no element or
   /// `uri` is empty. It skips the external DTD, and forgives undefined entities, undeclared

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "dazodade/foundation/string.h"
+
+namespace DAZodadeNS {
+
+/// How nodes store their text; not for hosts. Text is most of what a tree weighs, so it is kept at
+/// its exact length, in one byte a character if all are Latin-1, and within the node if it is
+/// short.
+class CompactText {
+public:
+  CompactText() = default;
+  explicit CompactText(std::u16string_view text);
+  CompactText(CompactText&& other) noexcept;
+  CompactText& operator=(CompactText&& other) noexcept;
+  ~CompactText();
+
+  int length() const { return isInline() ? inlineLength_ : block().length; }
+  UnicodeString toString() const;
+  /// Reuses the capacity of `target`.
+  void copyTo(UnicodeString& target) const;
+
+private:
+  struct Block {
+    void* units;
+    int32_t length;
+  };
+
+  static constexpr size_t kInlineSize = 22;
+  static constexpr uint8_t kInBlock = UINT8_MAX;
+
+  bool isInline() const { return inlineLength_ != kInBlock; }
+  Block block() const;
+  void* allocate(size_t length);
+
+  // Either the code units or a Block.
+  alignas(Block) unsigned char storage_[kInlineSize] = {};
+  uint8_t inlineLength_ = 0;
+  bool isLatin1_ = true;
+};
+
+}  // namespace DAZodadeNS

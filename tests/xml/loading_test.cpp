@@ -1,0 +1,283 @@
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+
+#include "dazodade/xml/document.h"
+#include "dazodade/xml/xml_util.h"
+
+#include "tests/xml/tree_support.h"
+
+namespace DAZodadeNS {
+namespace {
+
+using test::errorOf;
+using test::name;
+using test::utf16;
+using test::utf8;
+using test::xmlOf;
+
+std::string repeated(const std::string& piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+/// A host's element, which treats a child according to its name.
+class HostElement : public ElementNS {
+public:
+  HostElement(ZRDocument* owner, ZRName ns, ZRName prefix, ZRName localName)
+      : ElementNS(owner, ns, prefix, localName) {
+    ++alive;
+  }
+  ~HostElement() override { --alive; }
+
+  void setAttributeEx(ZRName ns, ZRName prefix, ZRName localName,
+                      const UnicodeString& text) override {
+    if (localName == NAME_WIDTH)
+      setAttributeNS(ns, prefix, localName, ZRValue(float(text.length()), UNIT_PT));
+    else
+      ElementNS::setAttributeEx(ns, prefix, localName, text);
+  }
+
+  ZRNode* appendChildEx(ZRNode* child) override {
+    const std::string kind = utf8(child->getLocalName());
+    if (kind == "refused") return nullptr;
+    if (kind == "redirected") return getFirstChildFast();
+    if (kind == "last") getOwnerDocument()->abort();
+    if (kind == "include") include(child);
+    if (kind != "wrapped") return appendChild(child);
+    ZRNode* wrapper = appendChild(getOwnerDocument()->createElement(name("wrapper")));
+    wrapper->setFlag(FLAG_COMPLEMENTAL, true);
+    return wrapper->appendChild(child);
+  }
+
+  static inline int alive = 0;
+
+private:
+  void include(ZRNode* parent) {
+    ZRDocument* document = getOwnerDocument();
+    const ZRPtr<ZRXmlParser> outer = document->getParser();
+    document->setParser(nullptr);
+    document->loadXml(u"<included/>", parent);
+    document->setParser(outer);
+  }
+};
+
+class HostDocument : public ZRDocument {
+public:
+  using ZRDocument::createElementNS;
+  ZRPtr<ZRElement> createElementNS(ZRName ns, ZRName prefix, ZRName localName) override {
+    if (localName == name("unmade")) return {};
+    return new HostElement(this, ns, prefix, localName);
+  }
+  ZRPtr<ZRNode> createTextNodeElement(const UnicodeString& text, ZRNode* parent) override {
+    return createTextNode(parent->getLocalName() == name("upper") ? UnicodeString(text).toUpper()
+                                                                  : text);
+  }
+};
+
+TEST(Loading, BuildsElementsAndTextWithTheirPositions) {
+  const test::TempDir directory;
+  const auto file = directory.write(
+      "a.xml", "<?pi?><a xmlns='urn:n'>x<!--c--><![CDATA[y]]>\n<p:b xmlns:p='urn:p' p:c='1'/></a>");
+  ZRDocument doc;
+  doc.loadXml(u"<replaced/>");
+  doc.load(utf16(file));
+  EXPECT_EQ(xmlOf(doc), "<a xmlns=\"urn:n\">xy\n<p:b p:c=\"1\" xmlns:p=\"urn:p\"/></a>");
+  EXPECT_TRUE(doc.getBaseUri().endsWith(u"/a.xml"));
+  EXPECT_EQ(doc.getLastLoadingNode(), nullptr);
+
+  ZRNode* b = doc.getDocumentElement()->getLastChild();
+  EXPECT_EQ(b->getSourceLineNumber(), 2);
+  EXPECT_TRUE(b->isLoaded() && !b->isLoading() && !doc.isLoading());
+  EXPECT_EQ(b->getRefCount(), 1);
+
+  doc.loadXml(u"<inner/>", b);
+  EXPECT_EQ(b->getFirstChild()->getLocalName(), name("inner"));
+  EXPECT_EQ(errorOf([&] { doc.load(u"/absent.xml"); }).getErrorCode(), ERR_CANNOT_OPEN_FILE);
+  EXPECT_TRUE(doc.getDocumentUri().endsWith(u"/a.xml") && b->isDescendantOf(&doc));
+}
+
+TEST(Loading, AHostShapesTheTreeInEitherMode) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<b width='abc' id='abc'/>", R"(<b width="3pt" id="abc"/>)"},
+      {"<refused><refused/>x<b/></refused><unmade><b/></unmade>y", "y"},
+      {"<b>1</b><redirected>2<c/></redirected>3", "<b>12<c/></b>3"},
+      {"text<redirected>into no element</redirected><b/>", "text<b/>"},
+      {"<wrapped>1</wrapped>2", "<wrapper><wrapped>1</wrapped></wrapper>2"},
+      {"<upper>x</upper>x", "<upper>X</upper>x"},
+      {"<include/>x", "<include><included/></include>x"},
+      {"1<last>2</last>3", "1<last/>"},
+  };
+  for (const bool pull : {false, true}) {
+    for (const auto& [input, expected] : cases) {
+      std::istringstream stream("<a>" + input + "</a>");
+      HostDocument doc;
+      doc.setPullMode(pull);
+      doc.load(stream);
+      doc.getDocumentElement()->getLastChild();
+      EXPECT_EQ(xmlOf(doc), "<a>" + expected + "</a>") << pull;
+    }
+  }
+  EXPECT_EQ(HostElement::alive, 0);
+}
+
+TEST(Loading, HooksBelowTheLoadersOwnAreCalledToo) {
+  struct CountingAttr : Attr {
+    CountingAttr(ZRDocument* owner, ZRName localName) : Attr(owner, localName) {}
+    void setValue(const ZRValue& value) override { Attr::setValue(value.toString().length()); }
+  };
+  struct Document : ZRDocument {
+    using ZRDocument::createAttributeNS;
+    ZRPtr<ZRAttr> createAttributeNS(ZRName, ZRName, ZRName localName) override {
+      return new CountingAttr(this, localName);
+    }
+    ZRPtr<ZRTextNode> createTextNode(const UnicodeString& text) override {
+      return ZRDocument::createTextNode(text + text);
+    }
+  } doc;
+  doc.loadXml(u"<a b='four'>x</a>");
+  EXPECT_EQ(xmlOf(doc), "<a b=\"4\">xx</a>");
+}
+
+TEST(PullMode, ReadsOnlyAsFarAsAsked) {
+  test::TrickleStream stream("<a><b><c/></b><d/>" + repeated("<e/>", 500'000) + "</a>", 64);
+  ZRDocument doc;
+  doc.setPullMode(true);
+  doc.load(stream);
+  EXPECT_FALSE(doc.hasChildNodesFast());
+
+  ZRNode* a = doc.getFirstChild();
+  EXPECT_FALSE(a->hasChildNodesFast());
+  ZRNode* d = a->getFirstChild()->getNextSibling();
+  EXPECT_EQ(doc.getLastLoadingNode(), d);
+  EXPECT_TRUE(d->isLoading() && !d->getPreviousSibling()->isLoading());
+  EXPECT_LT(stream.delivered(), 200'000U);
+
+  doc.abort();
+  EXPECT_EQ(a->getLastChild(), d);
+  EXPECT_TRUE(a->isLoading());
+}
+
+TEST(PullMode, GoesOnWhenTheHostRemovesWhatIsBeingLoaded) {
+  // After so many steps, the child of the root is thrown away.
+  const std::pair<int, const char*> cases[] = {
+      {2, "<b><c>1<d/></c><d/></b>"},
+      {4, "<b><c>1<d/></c><d/></b>"},
+      {2, "text"},
+  };
+  for (const auto& [steps, first] : cases) {
+    for (const bool deleteAll : {false, true}) {
+      std::istringstream stream(std::string("<a>") + first + "<z/>end</a>");
+      HostDocument doc;
+      doc.setPullMode(true);
+      doc.load(stream);
+      for (int i = 0; i < steps; ++i) doc.loadNextNode();
+      ZRNode* a = doc.getFirstChild();
+      deleteAll ? void(a->deleteAllChildNodes()) : void(a->removeChild(a->getFirstChild()));
+      EXPECT_EQ(a->getFirstChild()->getLocalName(), name("z"));
+      EXPECT_EQ(HostElement::alive, 2);
+      EXPECT_EQ(xmlOf(doc), "<a><z/>end</a>");
+    }
+  }
+}
+
+TEST(PullMode, AnElementTakenOutButKeptIsStillFilled) {
+  std::istringstream stream("<a><b>1<c/></b>2</a>");
+  ZRDocument doc;
+  doc.setPullMode(true);
+  doc.load(stream);
+  ZRNode* a = doc.getFirstChild();
+  const ZRPtr<ZRNode> b = a->removeChild(a->getFirstChild());
+  EXPECT_EQ(xmlOf(doc, b), "<b>1<c/></b>");
+  EXPECT_EQ(xmlOf(doc), "<a>2</a>");
+}
+
+TEST(PullMode, StepsFromSeveralThreadsTakeTurns) {
+  const std::string xml = "<a>" + repeated("<b>x</b>", 5000) + "</a>";
+  std::istringstream stream(xml);
+  ZRDocument doc;
+  doc.setPullMode(true);
+  doc.load(stream);
+  {
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < 4; ++i)
+      threads.emplace_back([&] {
+        while (doc.loadNextNode()) {
+        }
+      });
+  }
+  EXPECT_TRUE(xmlOf(doc) == xml);
+}
+
+TEST(Loading, AfterAnErrorTheTreeStaysAndLeavesTheStreamAlone) {
+  const std::string broken = "<a><b/>&undefined;" + repeated("<c/>", 100'000) + "</a>";
+  const std::function<void(ZRDocument&)> loads[] = {
+      [&](ZRDocument& doc) { doc.loadXml(utf16(broken)); },
+      [&](ZRDocument& doc) { doc.load(*std::make_unique<std::istringstream>(broken)); },
+  };
+  for (const auto& load : loads) {
+    ZRDocument doc;
+    EXPECT_EQ(errorOf([&] { load(doc); }).getErrorCode(), ERR_XML_UNDEFINED_GENERAL_ENTITY);
+    EXPECT_EQ(xmlOf(doc), "<a><b/></a>");
+  }
+}
+
+void runOnSmallStack(std::function<void()> action) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  pthread_t thread;
+  const auto run = [](void* argument) -> void* {
+    (*static_cast<std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, &action), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// Far more than the stack could hold at even three bytes a level.
+constexpr int kMany = 100'000;
+const std::string kRoot = R"(<r xml:base="http://h/" xmlns:p="N">)";
+const std::string kDeep =
+    kRoot + repeated("<p:a>", kMany) + "x" + repeated("</p:a>", kMany) + "</r>";
+const std::string kWide = kRoot + repeated("<p:a/>x", kMany) + "</r>";
+
+TEST(Size, TakesNoStack) {
+  runOnSmallStack([] {
+    for (const std::string& xml : {kDeep, kWide}) {
+      ZRDocument doc;
+      doc.loadXml(utf16(xml));
+      const ZRPtr<ZRNode> clone = doc.getDocumentElement()->cloneNode(true);
+      EXPECT_TRUE(xmlOf(doc, clone) == xml);
+
+      clone->setSourceLineNumber(5);
+      const ZRNode* last = clone->getDescendantNodes()->getLastNode();
+      EXPECT_EQ(last->lookupNamespaceUri(name("p")), name("N"));
+      EXPECT_EQ(last->lookupNamespaceUri(name("q")), EMPTY_NAME);
+      EXPECT_EQ(last->lookupPrefix(name("M")), EMPTY_NAME);
+      EXPECT_TRUE(last->isDefaultNamespace({}));
+      EXPECT_EQ(last->getBaseUri(), u"http://h/");
+      EXPECT_EQ(last->getSourceLineNumber(), 5);
+      EXPECT_GT(clone->deleteAllChildNodes(), kMany);
+    }
+  });
+}
+
+TEST(Size, TakesNoStackToPullSaveAndFreeAHostsNodes) {
+  runOnSmallStack([] {
+    std::istringstream stream(kDeep);
+    HostDocument doc;
+    doc.setPullMode(true);
+    doc.load(stream);
+    EXPECT_TRUE(xmlOf(doc) == kDeep);
+  });
+}
+
+}  // namespace
+}  // namespace DAZodadeNS

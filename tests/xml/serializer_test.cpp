@@ -1,0 +1,216 @@
+#include "dazodade/xml/serializer.h"
+
+#include <functional>
+#include <sstream>
+
+#include "dazodade/values/color.h"
+#include "dazodade/xml/xml_util.h"
+
+#include "tests/xml/tree_support.h"
+
+namespace DAZodadeNS {
+namespace {
+
+using test::errorOf;
+using test::name;
+using test::utf16;
+using test::utf8;
+
+class Serializer : public ::testing::Test {
+protected:
+  /// All that `write` and the end of the document put out.
+  std::string written(const std::function<void()>& write, const char16_t* encoding = u"") {
+    out->setOutput(stream, encoding);
+    stream.str("");
+    write();
+    out->endDocument();
+    return stream.str();
+  }
+
+  std::ostringstream stream;
+  ZRPtr<ZRXmlSerializer> out = ZRXmlUtil::createXmlSerializer();
+  const ZRName none, n = name("N"), m = name("M"), p = name("p"), a = name("a"), b = name("b");
+};
+
+TEST_F(Serializer, TheEncodingDecidesDeclarationAndBytes) {
+  const std::pair<const char16_t*, std::string> cases[] = {
+      {u"utf-8", " encoding=\"UTF-8\"?>é日𠮷\xED\xA0\x80"},
+      {u"ISO-8859-1", "?>é日𠮷\xED\xA0\x80"},
+      {u" us-ascii ", "?>&#233;&#26085;&#134071;&#55296;"},
+      {u"Windows31J", " encoding=\"SHIFT_JIS\"?>&#233;&#26085;&#134071;&#55296;"},
+  };
+  const auto write = [&] {
+    out->startDocument(u"", u"");
+    out->text(u"é日𠮷\xD800");
+  };
+  for (const auto& [encoding, expected] : cases)
+    EXPECT_EQ(written(write, encoding), "<?xml version=\"1.0\"" + expected);
+}
+
+TEST_F(Serializer, WritesTheProlog) {
+  out->setGenerator(u"g");
+  EXPECT_EQ(written([&] {
+              out->startDocument(u"UTF-8", u"yes");
+              out->processingInstruction(u"pi <");
+              out->docdecl(u"a");
+              out->ignorableWhitespace(u"\n");
+              out->startTag(none, a);
+              out->entityRef(u"e");
+            }),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><!-- g --><?pi <?>"
+            "<!DOCTYPE a>\n<a>&e;</a>");
+}
+
+TEST_F(Serializer, EscapesByContextAndHoldsNothingBack) {
+  const UnicodeString hard = u"<&>\"'\t\n\x01";
+  written([&] {
+    out->startTag(name("\"\t&"), none, a).attribute(none, b, hard);
+    EXPECT_EQ(stream.str(), "<a b=\"&lt;&amp;&gt;&quot;'&#9;&#10;\"");
+    stream.str("");
+    out->text(hard);
+    EXPECT_EQ(stream.str(), " xmlns=\"&quot;\t&amp;\">&lt;&amp;&gt;\"'\t\n");
+  });
+}
+
+TEST_F(Serializer, LongTextSplitsNoCharacter) {
+  std::string text, references;
+  for (int i = 0; i < 5000; ++i) text += "𠮷x", references += "&#134071;x";
+  EXPECT_EQ(written([&] { out->text(utf16(text)); }), text);
+  EXPECT_EQ(written([&] { out->text(utf16(text)); }, u"ASCII"), references);
+}
+
+TEST_F(Serializer, CDataIsInterruptedAroundWhatItCannotHold) {
+  const std::pair<UnicodeString, const char*> cases[] = {
+      {u"", "<![CDATA[]]>"},
+      {u"a]]]>b", "<![CDATA[a]]]]]><![CDATA[>b]]>"},
+      {u"]\x01]>", "<![CDATA[]]]]><![CDATA[>]]>"},
+      {u"<é𠮷<", "<![CDATA[<]]>&#233;&#134071;<![CDATA[<]]>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(written([&] { out->cdsect(c.first); }, u"ASCII"), c.second);
+}
+
+TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] { out->startTag(n, none, a).startTag(none, none, b); },
+       R"(<a xmlns="N"><b xmlns=""/></a>)"},
+      {[&] { out->startTag(n, p, a).attribute(none, b, u"1").startTag(n, p, b); },
+       R"(<p:a b="1" xmlns:p="N"><p:b/></p:a>)"},
+      {[&] { out->startTag(n, p, a).attribute(none, NAME_XMLNS, u"M").startTag(m, b); },
+       R"(<p:a xmlns="M" xmlns:p="N"><b/></p:a>)"},
+      {[&] { out->startTag(none, a).attribute(n, p, NAME_XMLNS, u"1"); },
+       R"(<a p:xmlns="1" xmlns:p="N"/>)"},
+      {[&] { out->setPrefix(p, n), out->startTag(n, a).attribute(NAME_NS_XML, b, u"1"); },
+       R"(<p:a xml:b="1" xmlns:p="N"/>)"},
+      {[&] { out->startTag(n, a).attribute(m, b, u"1"); },
+       R"(<_N1:a _N2:b="1" xmlns:_N1="N" xmlns:_N2="M"/>)"},
+      {[&] { out->startTag(n, p, a).startTag(m, p, a).startTag(n, b); },
+       R"(<p:a xmlns:p="N"><p:a xmlns:p="M"><_N1:b xmlns:_N1="N"/></p:a></p:a>)"},
+  };
+  for (const auto& [write, expected] : cases) EXPECT_EQ(written(write), expected);
+}
+
+TEST_F(Serializer, MisuseWritesNothing) {
+  EXPECT_EQ(errorOf([&] { out->text(u"x"); }).getErrorCode(), ERR_OUTPUT_NOT_SET);
+  const auto misuse = [&] {
+    EXPECT_EQ(errorOf([&] { out->endTag(n, a); }).getErrorCode(), 14);
+    out->startTag(n, p, a).text(u"x");
+    EXPECT_EQ(errorOf([&] { out->startDocument(u"", u""); }).getErrorCode(), 12);
+    EXPECT_EQ(errorOf([&] { out->attribute(none, b, u""); }).getErrorCode(), 13);
+    EXPECT_EQ(errorOf([&] { out->docdecl(u"a"); }).getErrorCode(), 16);
+    EXPECT_EQ(errorOf([&] { out->endTag(m, b); }).getMessage(),
+              u"SYSTEM ERROR: End tag '{M}:b' does not match the start tag 'p:a'.");
+  };
+  EXPECT_EQ(written(misuse), R"(<p:a xmlns:p="N">x</p:a>)");
+}
+
+TEST_F(Serializer, KeepsNoFailedStream) {
+  {
+    std::ostringstream broken;
+    out->setOutput(broken, u"");
+    broken.setstate(std::ios::badbit);
+    EXPECT_EQ(errorOf([&] { out->text(u"x"); }).getErrorCode(), ERR_OUTPUT_STREAM);
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(errorOf([&] { out->setOutput(broken, u""); }).getErrorCode(), ERR_OUTPUT_STREAM);
+  }
+  EXPECT_EQ(written([&] { out->text(u"x"); }), "x");
+}
+
+using Saving = test::TreeTest;
+
+TEST_F(Saving, WritesAttributesByTheKindOfTheirValue) {
+  ZRValue compound = 1, array = 1;
+  compound.setNamedItem(NAME_MINIMUM, ZRValue(2.0F, UNIT_MM));
+  array.addItem(2);
+  const ZRValue cyan = ZRValue::fromInteger(0x00FFFF, UNIT_COLOR);
+  const std::pair<ZRValue, const char*> cases[] = {
+      {{}, "<e/>"},
+      {array, "<e/>"},
+      {ZRValue(12.0F, UNIT_PT), R"(<e x="12pt"/>)"},
+      {ZRValue(u"a b", UNIT_LITERAL), R"(<e x="&quot;a b&quot;"/>)"},
+      {compound, R"(<e x="1" x.minimum="2mm"/>)"},
+      {cyan, R"(<e x="#00FFFF"/>)"},
+  };
+  const auto e = element("e");
+  for (const auto& [value, expected] : cases) {
+    e->setAttribute(name("x"), value);
+    EXPECT_EQ(test::xmlOf(doc, e), expected);
+  }
+  doc.appendChild(doc.createElementNS(NAME_NS_SVG, name("svg")));
+  EXPECT_EQ(test::xmlOf(doc, e), R"(<e x="cyan"/>)");
+}
+
+TEST_F(Saving, FollowsTheHostsNodes) {
+  struct Run : Element {
+    explicit Run(ZRDocument* owner) : Element(owner, {}, NAME_HASH_TEXT) {}
+    bool isText() const override { return true; }
+    UnicodeString getText() const override { return u"run"; }
+  };
+  struct Late : Element {
+    explicit Late(ZRDocument* owner) : Element(owner, {}, name("late")) {}
+    void finishAttributes() override { setAttribute(NAME_ID, 1); }
+  };
+  const auto fragment = doc.createDocumentFragment();
+  fragment->appendChild(new Run(&doc))->appendChild(element("unseen"));
+  const auto root = element("a", {fragment, new Late(&doc), doc.createProcessingInstruction(u"p")});
+  EXPECT_EQ(test::xmlOf(doc, root), R"(<a>run<late id="1"/><?p?></a>)");
+}
+
+TEST_F(Saving, EveryFormWritesItsProlog) {
+  doc.appendChild(element("a", {text("é")}));
+  const std::string declaration = R"(<?xml version="1.0"?>)";
+  EXPECT_EQ(doc.saveXml(), uR"(<?xml version="1.0" encoding="UTF-8"?><a>é</a>)");
+
+  const test::TempDir directory;
+  const auto file = directory.write("é.xml", std::string(100, 'x'));
+  doc.save(utf16(file), nullptr, u"ASCII", u"pi");
+  EXPECT_EQ(test::readFile(file), declaration + "<?pi?><a>&#233;</a>");
+
+  std::ostringstream commented, pieces;
+  doc.save(u"c", u"a", commented, nullptr, u"");
+  EXPECT_EQ(commented.str(), declaration + "<!--c--><!DOCTYPE a><a>é</a>");
+
+  doc.saveDocumentElement(pieces);
+  doc.saveChildElement(element("b", {element("c")}));
+  doc.saveChildElement(text("t"));
+  doc.closeDocumentElement();
+  EXPECT_EQ(pieces.str(), declaration + "<a><b><c/></b>t</a>");
+}
+
+TEST_F(Saving, AFailureIsReportedAndDropsTheSerializerOnceOpen) {
+  doc.appendChild(element("a"));
+  const auto saveTo = [&](const char16_t* path) {
+    return errorOf([&] { doc.save(path, nullptr); });
+  };
+  ZRPtr<ZRXmlSerializer> held = doc.getSerializer();
+  EXPECT_EQ(saveTo(u"/absent/a.xml").getMessage(), u"Cannot open file: /absent/a.xml");
+  EXPECT_EQ(doc.getSerializer(), held);
+  EXPECT_EQ(saveTo(u"/dev/full").getErrorCode(), ERR_OUTPUT_STREAM);
+  EXPECT_NE(doc.getSerializer(), held);
+
+  held = doc.getSerializer();
+  EXPECT_EQ(errorOf([&] { doc.saveXml(doc.createAttribute(NAME_ID)); }).getErrorCode(), 18);
+  EXPECT_EQ(errorOf([&] { held->text(u"x"); }).getErrorCode(), ERR_OUTPUT_NOT_SET);
+}
+
+}  // namespace
+}  // namespace DAZodadeNS

@@ -1,0 +1,103 @@
+// The ways to start and to drive a load.
+
+#include <utility>
+
+#include "dazodade/xml/document.h"
+#include "dazodade/xml/xml_util.h"
+
+#include "foundation/scope_exit.h"
+#include "io/streams/str_stream.h"
+#include "xml/dom/document_loader.h"
+
+namespace DAZodadeNS {
+
+ZRXmlParser* ZRDocument::getParser() {
+  if (!parser_) parser_ = ZRXmlUtil::createXmlParser();
+  return parser_;
+}
+
+void ZRDocument::setParser(ZRXmlParser* parser) {
+  parser_ = parser;
+  documentUri_.remove();
+}
+
+void ZRDocument::load(ZRUri& uri, ZRNode* parent) {
+  getParser()->setInput(uri, ZREmptyString::EMPTY_VALUE, baseUri_);
+  if (isSelf(parent)) documentUri_ = uri.toString();
+  doLoad(parent, pullMode_);
+}
+
+void ZRDocument::load(const UnicodeString& uri, ZRNode* parent) {
+  ZRUri address(uri);
+  load(address, parent);
+}
+
+void ZRDocument::load(std::istream& stream, ZRNode* parent) {
+  if (isSelf(parent)) documentUri_.remove();
+  getParser()->setInput(stream, ZREmptyString::EMPTY_VALUE, baseUri_);
+  pullMode_ ? doLoad(parent, true) : loadAllOrHalt(parent);
+}
+
+void ZRDocument::load() {
+  doLoad(nullptr, pullMode_);
+}
+
+void ZRDocument::loadXml(const UnicodeString& text, ZRNode* parent) {
+  if (isSelf(parent)) documentUri_.remove();
+  ZRStrStream stream(text);
+  const ZRPtr<ZRXmlParser> parser = getParser();
+  const ScopeExit releaseStream([&] {
+    if (parser->getEventType() != ZRXmlParser::END_DOCUMENT) parser->closeStream();
+  });
+  parser->setInput(stream, u"UTF-16", baseUri_);
+  loadAllOrHalt(parent);
+}
+
+// For a stream that may end with the call. After an error the open elements are still loading, and
+// reading them must not reach it.
+void ZRDocument::loadAllOrHalt(ZRNode* parent) {
+  try {
+    doLoad(parent, false);
+  } catch (...) {
+    if (loader_ && !loader_->isStepping()) loader_->halt();
+    throw;
+  }
+}
+
+void ZRDocument::doLoad(ZRNode* parent, bool pull) {
+  const ZRMutex guard(lock_);
+  ZRNode& root = parent ? *parent : *this;
+  const auto loader = std::make_shared<DocumentLoader>(*this, root);
+
+  // A hook may include another input, through a parser of its own. The load that called it then
+  // goes on.
+  auto interrupted = std::exchange(loader_, loader);
+  if (interrupted && !interrupted->isStepping()) interrupted.reset();
+  const ScopeExit resume([&] {
+    if (interrupted) loader_ = std::move(interrupted);
+  });
+
+  root.setFlag(FLAG_LOADING, true);
+  root.removeAllChildNodes();
+  if (pull && !interrupted) return;
+  while (loader->step()) {
+  }
+}
+
+ZRNode* ZRDocument::loadNextNode() {
+  const ZRMutex guard(lock_);
+  const std::shared_ptr<DocumentLoader> loader = loader_;
+  if (!loader) return nullptr;
+  loader->forgetDiscardedElements();
+  return loader->step();
+}
+
+ZRNode* ZRDocument::getLastLoadingNode() const {
+  return loader_ ? loader_->lastNode() : nullptr;
+}
+
+void ZRDocument::abort() {
+  if (const auto loader = std::exchange(loader_, nullptr)) loader->halt();
+}
+
+}  // namespace DAZodadeNS

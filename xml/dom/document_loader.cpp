@@ -1,0 +1,145 @@
+#include "xml/dom/document_loader.h"
+
+#include <algorithm>
+
+#include "foundation/scope_exit.h"
+#include "xml/dom/node_internals.h"
+
+namespace DAZodadeNS {
+namespace {
+
+// How many of the innermost open elements are watched for being discarded. It keeps a step's time
+// constant; an element further out is noticed when loading has climbed near it.
+constexpr size_t kWatchedDepth = 32;
+
+void markComplete(ZRNode* node) {
+  if (!node) return;
+  node->setFlag(ZRNode::FLAG_LOADING, false);
+  node->setFlag(ZRNode::FLAG_LOAD_DONE, true);
+}
+
+}  // namespace
+
+DocumentLoader::DocumentLoader(ZRDocument& document, ZRNode& root)
+    : document_(document), current_(hold(&root)), last_(current_) {}
+
+ZRNode* DocumentLoader::step() {
+  if (!isActive_ || isStepping_) return nullptr;
+  isStepping_ = true;
+  const ScopeExit done([this] { isStepping_ = false; });
+
+  parser_ = document_.getParser();
+  if (std::exchange(lastIsNew_, false)) continueFromLastNode();
+  while (isActive_) {
+    if (ZRNode* built = handle(nextEvent())) {
+      last_ = hold(built);
+      lastIsNew_ = true;
+      return built;
+    }
+  }
+  return nullptr;
+}
+
+void DocumentLoader::forgetDiscardedElements() {
+  if (isStepping_) return;
+  // From the outside in: the end of one element leaves the next without a parent.
+  const size_t watched = std::min(outer_.size(), kWatchedDepth);
+  for (size_t i = outer_.size() - watched; i < outer_.size(); ++i) forgetIfDiscarded(outer_[i]);
+  forgetIfDiscarded(current_);
+}
+
+void DocumentLoader::forgetIfDiscarded(Held& held) const {
+  if (!held.reference || held.node->getParentNodeFast()) return;
+  const int ownReferences = held.node == last_.node ? 2 : 1;
+  if (held.node->getRefCount() == ownReferences) held = {};
+}
+
+DocumentLoader::Held DocumentLoader::hold(ZRNode* node) const {
+  const bool isCounted = node && node != &document_ && node->getRefCount() > 0;
+  return {node, isCounted ? node : nullptr};
+}
+
+void DocumentLoader::moveTo(ZRNode* node) {
+  if (node && node != current_.node) current_ = hold(node);
+}
+
+void DocumentLoader::continueFromLastNode() {
+  if (!current_.node) return;
+  // Text is never continued into: loading goes on wherever the host has put it.
+  ZRNode* last = last_.node;
+  moveTo(last->isText() && !last->isLoading() ? last->getParentNode() : last);
+}
+
+ZRXmlParser::EventType DocumentLoader::nextEvent() {
+  ZRXmlParser::EventType event = parser_->next();
+  for (; skipDepth_ != 0 && event != ZRXmlParser::END_DOCUMENT; event = parser_->next())
+    if (event == ZRXmlParser::END_TAG && parser_->getDepth() == skipDepth_) skipDepth_ = 0;
+  return event;
+}
+
+ZRNode* DocumentLoader::handle(ZRXmlParser::EventType event) {
+  switch (event) {
+    case ZRXmlParser::START_TAG: return openElement();
+    case ZRXmlParser::TEXT: return addText();
+    case ZRXmlParser::END_TAG: closeElement(); return nullptr;
+    case ZRXmlParser::END_DOCUMENT:
+      markComplete(current_.node);
+      finish();
+      return nullptr;
+    default: throwCommonError(ERR_INVALID_OPERATION, FN_DOCUMENT_LOAD_NEXT_NODE);
+  }
+}
+
+ZRNode* DocumentLoader::openElement() {
+  ZRPtr<ZRElement> element = current_.node ? createElement() : ZRPtr<ZRElement>();
+  ZRNode* target = element ? current_.node->appendChildEx(element) : nullptr;
+  if (target != element) target = narrow<ZRElement>(target);
+  if (!target) {
+    skipDepth_ = parser_->getDepth();
+    return nullptr;
+  }
+  outer_.push_back(std::move(current_));
+  current_ = target == element ? Held{target, std::move(element)} : hold(target);
+  return target;
+}
+
+ZRPtr<ZRElement> DocumentLoader::createElement() {
+  ZRXmlParser& parser = *parser_;
+  ZRPtr<ZRElement> element =
+      document_.createElementNS(parser.getNamespace(), parser.getPrefix(), parser.getName());
+  if (!element) return element;
+  element->setFlag(ZRNode::FLAG_LOADING, true);
+  element->setSourceLineNumber(parser.getLineNumber());
+  element->setSourceColumnNumber(parser.getColumnNumber());
+  for (int i = 0, count = parser.getAttributeCount(); i < count; ++i)
+    element->setAttributeEx(parser.getAttributeNamespace(i), parser.getAttributePrefix(i),
+                            parser.getAttributeName(i), parser.getAttributeValue(i));
+  return element;
+}
+
+ZRNode* DocumentLoader::addText() {
+  return current_.node ? current_.node->appendChildText(parser_->getText()) : nullptr;
+}
+
+void DocumentLoader::closeElement() {
+  markComplete(current_.node);
+  ZRNode* parent = current_.node ? current_.node->getParentNodeUncomplemental() : nullptr;
+  if (outer_.empty()) {
+    // The host had pulled the start tag itself.
+    parent ? moveTo(parent) : finish();
+    return;
+  }
+  const Held closed = std::exchange(current_, std::move(outer_.back()));
+  outer_.pop_back();
+  moveTo(parent);
+}
+
+void DocumentLoader::finish() {
+  halt();
+  last_ = {};
+  current_ = {};
+  outer_ = std::vector<Held>();
+  parser_.reset();
+}
+
+}  // namespace DAZodadeNS

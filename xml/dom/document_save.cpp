@@ -1,0 +1,193 @@
+// The walk that writes a tree, and the ways to save.
+
+#include <sstream>
+
+#include "dazodade/values/color.h"
+#include "dazodade/xml/document.h"
+#include "dazodade/xml/xml_util.h"
+
+#include "foundation/scope_exit.h"
+#include "foundation/text.h"
+#include "xml/dom/node_internals.h"
+
+namespace DAZodadeNS {
+namespace {
+
+class TreeWriter {
+public:
+  TreeWriter(ZRXmlSerializer& out, bool cssColors) : out_(out), cssColors_(cssColors) {}
+
+  void write(const ZRNode* root, bool startTagOnly) {
+    ZRTreeIterator walk(root, root, false, ZRTreeIterator::PRE_POST_ORDER);
+    for (ZRNode* node = walk.getCurrentNode(); node; node = walk.nextNode()) {
+      if (node->getNodeType() != ZRNode::ELEMENT_NODE) {
+        writeOther(*node);
+      } else if (walk.atPostVisit()) {
+        out_.endTag(node->getNamespaceUri(), node->getLocalName());
+      } else if (node->isText() && node->getLocalName() == NAME_HASH_TEXT) {
+        out_.text(node->getText());
+        walk.setAtPostVisit(true);
+      } else {
+        writeStartTag(*node);
+        if (startTagOnly) return;
+      }
+    }
+  }
+
+private:
+  void writeOther(const ZRNode& node) {
+    switch (node.getNodeType()) {
+      case ZRNode::TEXT_NODE: out_.text(readPlainText(node) ? text_ : node.getText()); break;
+      case ZRNode::PROCESSING_INSTRUCTION_NODE: out_.processingInstruction(node.getText()); break;
+      case ZRNode::DOCUMENT_NODE:
+      case ZRNode::DOCUMENT_FRAGMENT_NODE: break;
+      default: throwCommonError(ERR_UNSUPPORTED_NODE_TYPE, FN_DOCUMENT_DO_SAVE);
+    }
+  }
+
+  void writeStartTag(ZRNode& element) {
+    out_.startTag(element.getNamespaceUri(), element.getPrefix(), element.getLocalName());
+    element.finishAttributes();
+    forEachAttribute(element, [this](const ZRNode& attribute) {
+      if (readPlainText(attribute))
+        writeAttribute(attribute, attribute.getLocalName(), text_);
+      else
+        writeTypedAttribute(attribute, attribute.getNodeValue());
+    });
+  }
+
+  void writeTypedAttribute(const ZRNode& attribute, const ZRValue& value) {
+    const ZRName name = attribute.getLocalName();
+    if (value.isColor())
+      writeAttribute(attribute, name, value.getColorValue().toString(cssColors_));
+    else if (value.isCompound())
+      writeMembers(attribute, *value.getNamedValueMap());
+    else if (!value.isNull() && !value.isRCObject())
+      writeAttribute(attribute, name, value.toValueText());
+  }
+
+  void writeMembers(const ZRNode& attribute, const ZRNamedValueMap& members) {
+    for (ZRNamedValueMapIterator each(&members); each.hasNext();) {
+      const ZRNamedValue& member = each.next();
+      ZRName name = attribute.getLocalName();
+      if (!member.getName().isEmpty()) name = ZRName(name.toString() + u"." + member.getName());
+      writeAttribute(attribute, name, member.toValueText());
+    }
+  }
+
+  void writeAttribute(const ZRNode& attribute, ZRName name, const UnicodeString& text) {
+    out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(), name, text);
+  }
+
+  bool readPlainText(const ZRNode& node) {
+    const CompactText* stored = NodeInternals::plainText(node);
+    if (stored) stored->copyTo(text_);
+    return stored;
+  }
+
+  ZRXmlSerializer& out_;
+  bool cssColors_;
+  // One buffer serves all plain texts.
+  UnicodeString text_;
+};
+
+void writeDeclaration(ZRXmlSerializer& out) {
+  out.startDocument(ZREmptyString::EMPTY_VALUE, ZREmptyString::EMPTY_VALUE);
+}
+
+}  // namespace
+
+ZRXmlSerializer* ZRDocument::getSerializer() {
+  if (!serializer_) serializer_ = ZRXmlUtil::createXmlSerializer();
+  return serializer_;
+}
+
+void ZRDocument::doSave(ZRNode* node, bool startTagOnly) {
+  const ZRElement* root = getDocumentElement();
+  const ZRPtr<ZRXmlSerializer> out = getSerializer();
+  TreeWriter(*out, root && root->getNamespaceUri() == NAME_NS_SVG).write(node, startTagOnly);
+}
+
+template <class Prolog>
+void ZRDocument::saveWhole(ZRNode* node, const Prolog& writeProlog) {
+  try {
+    writeProlog(*getSerializer());
+    doSave(node ? node : this);
+    getSerializer()->endDocument();
+  } catch (...) {
+    setSerializer(nullptr);
+    throw;
+  }
+}
+
+void ZRDocument::saveWithInstruction(ZRNode* node, const UnicodeString& processingInstruction) {
+  saveWhole(node, [&](ZRXmlSerializer& out) {
+    writeDeclaration(out);
+    if (!processingInstruction.isEmpty()) out.processingInstruction(processingInstruction);
+  });
+}
+
+void ZRDocument::save(const UnicodeString& fileName, ZRNode* node, const UnicodeString& encoding,
+                      const UnicodeString& processingInstruction) {
+  getSerializer()->setOutput(fileName, encoding);
+  saveWithInstruction(node, processingInstruction);
+}
+
+void ZRDocument::save(std::ostream& stream, ZRNode* node, const UnicodeString& encoding,
+                      const UnicodeString& processingInstruction) {
+  getSerializer()->setOutput(stream, encoding);
+  saveWithInstruction(node, processingInstruction);
+}
+
+void ZRDocument::save(const UnicodeString& comment, const UnicodeString& docType,
+                      std::ostream& stream, ZRNode* node, const UnicodeString& encoding) {
+  getSerializer()->setOutput(stream, encoding);
+  saveWhole(node, [&](ZRXmlSerializer& out) {
+    writeDeclaration(out);
+    if (!comment.isEmpty()) out.comment(comment);
+    if (!docType.isEmpty()) out.docdecl(docType);
+  });
+}
+
+UnicodeString ZRDocument::saveXml(ZRNode* node) {
+  std::ostringstream stream;
+  const ZRPtr<ZRXmlSerializer> serializer = getSerializer();
+  try {
+    saveWhole(node, [&](ZRXmlSerializer& out) {
+      out.setOutput(stream, u"UTF-8");
+      if (isSelf(node)) writeDeclaration(out);
+    });
+  } catch (...) {
+    // The host may hold the serializer, which must not keep our stream.
+    ignoreErrors([&] { serializer->endDocument(); });
+    throw;
+  }
+  return fromUtf8(stream.view());
+}
+
+void ZRDocument::saveDocumentElement(const UnicodeString& fileName) {
+  getSerializer()->setOutput(fileName, ZREmptyString::EMPTY_VALUE);
+  saveDocumentStart();
+}
+
+void ZRDocument::saveDocumentElement(std::ostream& stream) {
+  getSerializer()->setOutput(stream, ZREmptyString::EMPTY_VALUE);
+  saveDocumentStart();
+}
+
+void ZRDocument::saveDocumentStart() {
+  writeDeclaration(*getSerializer());
+  doSave(getDocumentElement(), true);
+}
+
+void ZRDocument::saveChildElement(ZRNode* node) {
+  doSave(node);
+}
+
+void ZRDocument::closeDocumentElement() {
+  if (const ZRElement* root = getDocumentElement())
+    getSerializer()->endTag(root->getNamespaceUri(), root->getLocalName());
+  getSerializer()->endDocument();
+}
+
+}  // namespace DAZodadeNS

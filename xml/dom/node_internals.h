@@ -1,0 +1,99 @@
+// What the tree's own code may do with a node and a host may not.
+//
+// Much of it rests on one fact: a node whose class is exactly one of the library's overrides
+// nothing, so a virtual call on it can be replaced by a loop or a short cut that nobody can tell
+// from the call. Any other node gets the call.
+
+#pragma once
+
+#include <typeinfo>
+#include <utility>
+
+#include "dazodade/xml/element.h"
+#include "dazodade/xml/text_node.h"
+
+#include "xml/dom/attribute_list.h"
+
+namespace DAZodadeNS {
+
+/// By address, since std::type_info compares the names of unequal classes letter by letter.
+template <class... Classes>
+bool isExactly(const ZRNode& node) {
+  const std::type_info* type = &typeid(node);
+  return ((type == &typeid(Classes)) || ...);
+}
+
+inline bool isLibraryElement(const ZRNode& node) {
+  return isExactly<ElementNS, Element>(node);
+}
+
+inline bool isLibraryAttribute(const ZRNode& node) {
+  return isExactly<Attr, AttrNS>(node);
+}
+
+inline bool isLibraryContent(const ZRNode& node) {
+  return isExactly<ElementNS, ZRTextNode, Element, ZRPINode, ZRDocumentFragment>(node);
+}
+
+/// `node` if it is a T, and else null.
+template <class T>
+const T* narrow(const ZRNode* node) {
+  return node && node->isA(T::getStaticTypeID()) ? static_cast<const T*>(node) : nullptr;
+}
+
+template <class T>
+T* narrow(ZRNode* node) {
+  return const_cast<T*>(narrow<T>(static_cast<const ZRNode*>(node)));
+}
+
+/// The first attribute of `node` that passes `test`.
+template <class Test>
+ZRNode* findAttribute(const ZRNode& node, const Test& test) {
+  if (isLibraryElement(node)) return AttributeList(static_cast<const ZRElement&>(node)).find(test);
+  const ZRNamedNodeMap* map = node.getAttributes();
+  ZRNode* attribute = map ? map->getFirstNode() : nullptr;
+  while (attribute && !test(*attribute)) attribute = map->getNextNode(attribute);
+  return attribute;
+}
+
+template <class Action>
+void forEachAttribute(const ZRNode& node, const Action& action) {
+  findAttribute(node, [&](const ZRNode& attribute) {
+    action(attribute);
+    return false;
+  });
+}
+
+class NodeInternals {
+public:
+  /// No other thread can know a new node, so its first reference needs no atomic operation.
+  template <class Node, class... Arguments>
+  static ZRPtr<Node> make(Arguments&&... arguments) {
+    auto* node = new Node(std::forward<Arguments>(arguments)...);
+    static_cast<ZRNode*>(node)->incrementRefCount();
+    return ZRPtr<Node>::adopt(node);
+  }
+
+  /// False for an attribute, although its parent link is set.
+  static bool isChild(const ZRNode& node) { return node.isChild(); }
+  static ZRNode* previousSibling(const ZRNode& node) { return node.previousSibling_; }
+  /// For a document, the document itself.
+  static ZRDocument* document(const ZRNode& node) { return node.ownerDocument_; }
+  static void copyFlags(const ZRNode& from, ZRNode& to) { to.flags_ = from.flags_; }
+
+  static int storedLine(const ZRElement& element) { return element.sourceLine_; }
+  static int storedColumn(const ZRElement& element) { return element.sourceColumn_; }
+  static bool& isAskedByLookup(const Element& element) { return element.isAskedByLookup_; }
+
+  /// The text of the library's own text node, or of its own attribute with a plain string.
+  static const CompactText* plainText(const ZRNode& node) {
+    if (isExactly<ZRTextNode>(node)) return &static_cast<const ZRTextNode&>(node).data_;
+    if (!isLibraryAttribute(node)) return nullptr;
+    return std::get_if<CompactText>(&static_cast<const Attr&>(node).value_);
+  }
+  static void setPlainText(Attr& attribute, std::u16string_view text) {
+    attribute.value_ = CompactText(text);
+  }
+};
+
+}  // namespace DAZodadeNS

@@ -1,0 +1,158 @@
+#include "xml/serializer/markup_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <utility>
+
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include "dazodade/foundation/char.h"
+#include "dazodade/foundation/error.h"
+
+#include "foundation/text.h"
+#include "platform/file.h"
+
+namespace DAZodadeNS {
+namespace {
+
+constexpr char16_t kAsciiEnd = 0x80;
+constexpr size_t kLongestCharacter = std::string_view("&#1114111;").size();
+
+struct Replacement {
+  /// The least escaping that uses it.
+  uint8_t from = UINT8_MAX;
+  std::string_view text;
+};
+
+constexpr auto kReplacements = [] {
+  std::array<Replacement, kAsciiEnd> table;
+  // XML has no way to write these.
+  for (int c = 0; c < ' '; ++c) table[c] = {MarkupWriter::NOTHING, ""};
+  table['&'] = {MarkupWriter::CHARACTER_DATA, "&amp;"};
+  table['<'] = {MarkupWriter::CHARACTER_DATA, "&lt;"};
+  table['>'] = {MarkupWriter::CHARACTER_DATA, "&gt;"};
+  table['"'] = {MarkupWriter::QUOTED, "&quot;"};
+  table['\t'] = {MarkupWriter::ATTRIBUTE, "&#9;"};
+  table['\n'] = {MarkupWriter::ATTRIBUTE, "&#10;"};
+  table['\r'] = {MarkupWriter::ATTRIBUTE, "&#13;"};
+  return table;
+}();
+
+char* putReference(char* out, UChar32 c) {
+  char* const limit = out + kLongestCharacter;
+  out = std::copy_n("&#", 2, out);
+  out = std::to_chars(out, limit, c).ptr;
+  *out = ';';
+  return out + 1;
+}
+
+/// A lone surrogate gets three bytes like its neighbours.
+char* putUtf8(char* out, UChar32 c) {
+  size_t length = 0;
+  U8_APPEND_UNSAFE(out, length, c);
+  return out + length;
+}
+
+bool isDropped(char16_t c) {
+  return c < u' ' && !ZRChar::isWhitespace(c);
+}
+
+/// The length of the start of `text` that one CDATA section can hold.
+size_t sectionLength(std::u16string_view text, bool asciiOnly) {
+  size_t brackets = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if ((c == u'>' && brackets >= 2) || (asciiOnly && c >= kAsciiEnd)) return i;
+    if (!isDropped(c)) brackets = c == u']' ? brackets + 1 : 0;
+  }
+  return text.size();
+}
+
+[[noreturn]] void throwOutputError() {
+  throwCommonError(ERR_OUTPUT_STREAM, FN_SERIALIZER_CHECK_STREAM);
+}
+
+}  // namespace
+
+void MarkupWriter::open(std::ostream& stream) {
+  if (stream.fail()) throwOutputError();
+  stream_ = &stream;
+}
+
+void MarkupWriter::open(const UnicodeString& fileName) {
+  auto file = platform::openFileStream<std::ofstream>(toUtf8(fileName), std::ios::trunc);
+  if (!file->is_open()) throwCommonError(ERR_CANNOT_OPEN_FILE, FN_SERIALIZER_SET_OUTPUT, fileName);
+  file_ = std::move(file);
+  stream_ = file_.get();
+}
+
+void MarkupWriter::check() const {
+  if (!stream_) throwCommonError(ERR_OUTPUT_NOT_SET, FN_SERIALIZER_CHECK_STREAM);
+  if (stream_->fail()) throwOutputError();
+}
+
+void MarkupWriter::flush() {
+  commit();
+  if (!stream_->flush()) throwOutputError();
+}
+
+bool MarkupWriter::close() noexcept {
+  stream_ = nullptr;
+  used_ = 0;
+  const std::unique_ptr<std::ofstream> file = std::move(file_);
+  if (file) file->close();
+  return !file || !file->fail();
+}
+
+void MarkupWriter::write(std::u16string_view text, Escaping escaping) {
+  while (!text.empty()) {
+    if (room() < kLongestCharacter) commit();
+    text.remove_prefix(encode(text, std::min(text.size(), room() / kLongestCharacter), escaping));
+  }
+}
+
+// Takes `count` units, for which there is room, or one more to complete a surrogate pair.
+size_t MarkupWriter::encode(std::u16string_view text, size_t count, Escaping escaping) {
+  char* out = buffer_ + used_;
+  size_t i = 0;
+  while (i < count) {
+    UChar32 c = text[i++];
+    if (c >= kAsciiEnd) {
+      if (U16_IS_LEAD(c) && i < text.size() && U16_IS_TRAIL(text[i]))
+        c = U16_GET_SUPPLEMENTARY(c, text[i++]);
+      out = asciiOnly_ ? putReference(out, c) : putUtf8(out, c);
+    } else if (const Replacement& replacement = kReplacements[c]; escaping < replacement.from) {
+      *out++ = static_cast<char>(c);
+    } else {
+      out = std::copy(replacement.text.begin(), replacement.text.end(), out);
+    }
+  }
+  used_ = out - buffer_;
+  return i;
+}
+
+void MarkupWriter::writeCData(std::u16string_view text) {
+  do {
+    const size_t inside = sectionLength(text, asciiOnly_);
+    write("<![CDATA[");
+    write(text.substr(0, inside));
+    write("]]>");
+    text.remove_prefix(inside);
+
+    size_t outside = 0;
+    while (asciiOnly_ && outside < text.size() && text[outside] >= kAsciiEnd) ++outside;
+    write(text.substr(0, outside));
+    text.remove_prefix(outside);
+  } while (!text.empty());
+}
+
+void MarkupWriter::commit() {
+  const size_t count = std::exchange(used_, 0);
+  check();
+  if (count > 0 && !stream_->write(buffer_, static_cast<std::streamsize>(count)))
+    throwOutputError();
+}
+
+}  // namespace DAZodadeNS

@@ -1,0 +1,327 @@
+#include "xml/serializer/serializer_impl.h"
+
+#include <algorithm>
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+
+#include "dazodade/foundation/error.h"
+#include "dazodade/foundation/name_table.h"
+#include "dazodade/xml/xml_util.h"
+
+#include "foundation/scope_exit.h"
+#include "foundation/text.h"
+
+namespace DAZodadeNS {
+namespace {
+
+struct Encoding {
+  ZRNameEnum name;
+  bool asciiOnly;
+  /// What the XML declaration calls it, if anything.
+  ZRNameEnum declared = EMPTY_NAME;
+};
+
+constexpr Encoding kEncodings[] = {
+    {NAME_UTF_8, false, NAME_UTF_8},
+    {NAME_ANSI_X3_4, true},
+    {NAME_ANSI_X3_4_1968, true},
+    {NAME_ANSI_X3_4_1986, true},
+    {NAME_ASCII, true},
+    {NAME_ISO646_US, true},
+    {NAME_ISO_646_IRV, true},
+    {NAME_ISO_646_IRV_1991, true},
+    {NAME_US_ASCII, true},
+    {NAME_SHIFT_DASH_JIS, true, NAME_SHIFT_JIS},
+    {NAME_SHIFT_JIS, true, NAME_SHIFT_JIS},
+    {NAME_WINDOWS31J, true, NAME_SHIFT_JIS},
+};
+
+/// Any other encoding is written as UTF-8, which needs no declaring.
+Encoding findEncoding(const UnicodeString& text) {
+  const ZRNameEnum name = ZRNameTable::getBuiltinNameEnum(text);
+  const auto* found = std::ranges::find(kEncodings, name, &Encoding::name);
+  return found != std::end(kEncodings) ? *found : Encoding{EMPTY_NAME, false};
+}
+
+}  // namespace
+
+ZRXmlSerializer::~ZRXmlSerializer() = default;
+
+ZRPtr<ZRXmlSerializer> ZRXmlUtil::createXmlSerializer() {
+  return new ZRXmlSerializerImpl;
+}
+
+ZRXmlSerializerImpl::~ZRXmlSerializerImpl() {
+  ignoreErrors([this] { closeOutput(); });
+}
+
+// The output
+
+template <class Target>
+void ZRXmlSerializerImpl::restart(Target& target, const UnicodeString& encoding) {
+  closeOutput();
+  while (namespaces_.popScope()) {
+  }
+  out_.open(target);
+  state_ = OUTPUT_SET;
+  setEncoding(encoding);
+}
+
+void ZRXmlSerializerImpl::setOutput(const UnicodeString& fileName, const UnicodeString& encoding) {
+  restart(fileName, encoding);
+}
+
+void ZRXmlSerializerImpl::setOutput(std::ostream& stream, const UnicodeString& encoding) {
+  restart(stream, encoding);
+}
+
+void ZRXmlSerializerImpl::flush() {
+  closeStartTag(false);
+  out_.flush();
+}
+
+void ZRXmlSerializerImpl::closeOutput() {
+  // A failed output is given up too, or it would spoil every later setOutput().
+  const ScopeExit giveUp([this] {
+    out_.close();
+    state_ = NO_OUTPUT;
+  });
+  if (out_.isOpen()) flush();
+  if (!out_.close()) throwCommonError(ERR_OUTPUT_STREAM, FN_SERIALIZER_CHECK_STREAM);
+}
+
+void ZRXmlSerializerImpl::setEncoding(const UnicodeString& encoding) {
+  encoding_ = encoding;
+  out_.setAsciiOnly(findEncoding(encoding_).asciiOnly);
+}
+
+// The document
+
+void ZRXmlSerializerImpl::startDocument(const UnicodeString& encoding,
+                                        const UnicodeString& standalone) {
+  if (state_ != OUTPUT_SET)
+    throwCommonError(ERR_MISPLACED_START_DOCUMENT, FN_SERIALIZER_START_DOCUMENT);
+  UnicodeString chosen = encoding.isEmpty() ? encoding_ : encoding;
+  setEncoding(chosen.trim().toUpper(icu::Locale::getRoot()));
+
+  out_.write("<?xml version=\"1.0\"");
+  if (const ZRName declared = findEncoding(encoding_).declared; !declared.isEmpty()) {
+    out_.write(" encoding");
+    writeValue(declared, MarkupWriter::NOTHING);
+  }
+  if (!standalone.isEmpty()) {
+    out_.write(" standalone");
+    writeValue(standalone, MarkupWriter::NOTHING);
+  }
+  out_.write("?>");
+  out_.commit();
+  if (!generator_.isEmpty()) writeEnclosed("<!-- ", generator_, " -->");
+  state_ = IN_PROLOG;
+}
+
+void ZRXmlSerializerImpl::docdecl(const UnicodeString& text) {
+  if (state_ != IN_PROLOG) throwCommonError(ERR_UNEXPECTED_DOCDECL, FN_SERIALIZER_DOCDECL);
+  writeEnclosed(u_isspace(text.charAt(0)) ? "<!DOCTYPE" : "<!DOCTYPE ", text, ">");
+}
+
+void ZRXmlSerializerImpl::endDocument() {
+  out_.check();
+  while (getDepth() > 0) endTag(getNamespace(), getName());
+  closeOutput();
+}
+
+// Prefixes
+
+void ZRXmlSerializerImpl::setPrefix(ZRName prefix, ZRName ns) {
+  openScope();
+  out_.commit();
+  namespaces_.declarePrefix(prefix, ns);
+  state_ = PREFIX_DECLARED;
+}
+
+ZRName ZRXmlSerializerImpl::getPrefix(ZRName ns, bool generate) {
+  if (ns.isEmpty()) return {};
+  ZRName prefix = prefixInEffect(ns);
+  if (generate && prefix.isEmpty() && ns != namespaces_.getDefaultNamespace()) {
+    prefix = unusedPrefix();
+    namespaces_.declarePrefix(prefix, ns);
+  }
+  return prefix;
+}
+
+ZRName ZRXmlSerializerImpl::prefixInEffect(ZRName ns) const {
+  // The manager also offers a prefix that an inner scope has bound anew.
+  const ZRName prefix = namespaces_.lookupPrefix(ns);
+  return namespaces_.lookupNamespaceUri(prefix) == ns ? prefix : ZRName();
+}
+
+// The underscore keeps clear of the prefixes that people choose, which the rest of the tag may use.
+ZRName ZRXmlSerializerImpl::unusedPrefix() const {
+  for (int number = 1;; ++number) {
+    const ZRName prefix(u"_N" + decimalText(number));
+    if (namespaces_.lookupNamespaceUri(prefix).isEmpty()) return prefix;
+  }
+}
+
+// Tags
+
+void ZRXmlSerializerImpl::openScope() {
+  closeStartTag(false);
+  if (state_ != PREFIX_DECLARED) namespaces_.pushScope();
+}
+
+// False if none was open.
+bool ZRXmlSerializerImpl::closeStartTag(bool empty) {
+  out_.check();
+  if (state_ != IN_START_TAG) return false;
+  if (const ZRNamespaceMap* declarations = namespaces_.getScopeMap(getDepth())) {
+    for (const auto& [prefix, ns] : *declarations) {
+      out_.write(prefix.isEmpty() ? " xmlns" : " xmlns:");
+      writeName(EMPTY_NAME, prefix);
+      writeValue(ns, MarkupWriter::QUOTED);
+    }
+  }
+  out_.write(empty ? "/>" : ">");
+  state_ = IN_CONTENT;
+  return true;
+}
+
+ZRXmlSerializer& ZRXmlSerializerImpl::startTag(ZRName ns, ZRName prefix, ZRName name) {
+  return startTagSub(ns, prefix, name, false);
+}
+
+ZRXmlSerializer& ZRXmlSerializerImpl::startTag(ZRName ns, ZRName name) {
+  return startTagSub(ns, EMPTY_NAME, name, true);
+}
+
+ZRXmlSerializer& ZRXmlSerializerImpl::startTagSub(ZRName ns, ZRName prefix, ZRName name,
+                                                  bool generate) {
+  openScope();
+  if (ns.isEmpty()) {
+    if (!namespaces_.getDefaultNamespace().isEmpty())
+      namespaces_.declarePrefix(EMPTY_NAME, EMPTY_NAME);
+  } else if (generate) {
+    prefix = getPrefix(ns, true);
+  } else {
+    namespaces_.declarePrefix(prefix, ns);
+  }
+  namespaces_.setScopeElement(prefix, name, ns);
+  state_ = IN_START_TAG;
+  out_.write("<");
+  writeName(prefix, name);
+  out_.commit();
+  return *this;
+}
+
+ZRXmlSerializer& ZRXmlSerializerImpl::attribute(ZRName ns, ZRName prefix, ZRName name,
+                                                const UnicodeString& value) {
+  return attributeSub(ns, prefix, name, value, false);
+}
+
+ZRXmlSerializer& ZRXmlSerializerImpl::attribute(ZRName ns, ZRName name,
+                                                const UnicodeString& value) {
+  return attributeSub(ns, EMPTY_NAME, name, value, true);
+}
+
+ZRXmlSerializer& ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name,
+                                                   const UnicodeString& value, bool generate) {
+  if (state_ != IN_START_TAG) throwCommonError(ERR_MISPLACED_ATTRIBUTE, FN_SERIALIZER_ATTRIBUTE);
+  if (prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty())) {
+    namespaces_.declarePrefix(name == NAME_XMLNS ? ZRName() : name, value);
+    return *this;
+  }
+  if (generate)
+    prefix = getPrefix(ns, true);
+  else if (!prefix.isEmpty() && !ns.isEmpty())
+    namespaces_.declarePrefix(prefix, ns);
+  out_.write(" ");
+  writeName(prefix, name);
+  writeValue(value, MarkupWriter::ATTRIBUTE);
+  out_.commit();
+  return *this;
+}
+
+ZRXmlSerializer& ZRXmlSerializerImpl::endTag(ZRName ns, ZRName name) {
+  if (getDepth() < 1) throwCommonError(ERR_UNEXPECTED_END_TAG, FN_SERIALIZER_END_TAG);
+  if (name != getName() || ns != getNamespace()) throwEndTagMismatch(ns, name);
+  if (!closeStartTag(true)) {
+    out_.write("</");
+    writeName(namespaces_.getElementPrefix(), name);
+    out_.write(">");
+    state_ = IN_CONTENT;
+  }
+  namespaces_.popScope();
+  out_.commit();
+  return *this;
+}
+
+void ZRXmlSerializerImpl::throwEndTagMismatch(ZRName ns, ZRName name) {
+  const ZRName prefix = namespaces_.getElementPrefix();
+  const UnicodeString given = ns == getNamespace() ? ZRXmlUtil::makeQNameStr(prefix, name)
+                                                   : ZRXmlUtil::makeNSQNameStr(ns, name);
+  throwCommonError(ERR_END_TAG_MISMATCH, FN_SERIALIZER_END_TAG, given,
+                   ZRXmlUtil::makeQNameStr(prefix, getName()));
+}
+
+void ZRXmlSerializerImpl::writeName(ZRName prefix, ZRName name) {
+  if (!prefix.isEmpty()) {
+    out_.write(toView(prefix));
+    out_.write(":");
+  }
+  out_.write(toView(name));
+}
+
+void ZRXmlSerializerImpl::writeValue(const UnicodeString& value, MarkupWriter::Escaping escaping) {
+  out_.write("=\"");
+  out_.write(toView(value), escaping);
+  out_.write("\"");
+}
+
+// Content
+
+ZRXmlSerializer& ZRXmlSerializerImpl::text(const UChar* buffer, int start, int length) {
+  closeStartTag(false);
+  if (buffer && length > 0)
+    out_.write({buffer + start, static_cast<size_t>(length)}, MarkupWriter::CHARACTER_DATA);
+  out_.commit();
+  state_ = IN_CONTENT;
+  return *this;
+}
+
+ZRXmlSerializer& ZRXmlSerializerImpl::text(const UnicodeString& text) {
+  return this->text(text.getBuffer(), 0, text.length());
+}
+
+void ZRXmlSerializerImpl::cdsect(const UnicodeString& text) {
+  closeStartTag(false);
+  out_.writeCData(toView(text));
+  out_.commit();
+}
+
+void ZRXmlSerializerImpl::entityRef(const UnicodeString& name) {
+  writeEnclosed("&", name, ";");
+}
+
+void ZRXmlSerializerImpl::processingInstruction(const UnicodeString& text) {
+  writeEnclosed("<?", text, "?>");
+}
+
+void ZRXmlSerializerImpl::comment(const UnicodeString& text) {
+  writeEnclosed("<!--", text, "-->");
+}
+
+void ZRXmlSerializerImpl::ignorableWhitespace(const UnicodeString& text) {
+  writeEnclosed("", text, "");
+}
+
+void ZRXmlSerializerImpl::writeEnclosed(std::string_view open, const UnicodeString& text,
+                                        std::string_view close) {
+  closeStartTag(false);
+  out_.write(open);
+  out_.write(toView(text));
+  out_.write(close);
+  out_.commit();
+}
+
+}  // namespace DAZodadeNS

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <unicode/locid.h>
+#include <unicode/utf16.h>
 
 namespace DAZodadeNS {
 namespace {
@@ -42,6 +43,16 @@ std::string toUtf8(const UnicodeString& text) {
 
 UnicodeString fromUtf8(std::string_view bytes) {
   return UnicodeString::fromUTF8({bytes.data(), static_cast<int32_t>(bytes.size())});
+}
+
+std::u32string toCodePoints(std::u16string_view text) {
+  std::u32string codePoints;
+  for (size_t i = 0; i < text.size();) {
+    UChar32 c = 0;
+    U16_NEXT(text, i, text.size(), c);
+    codePoints += static_cast<char32_t>(c);
+  }
+  return codePoints;
 }
 
 UnicodeString decimalText(int64_t number) {

@@ -30,6 +30,9 @@ inline void appendText(UnicodeString& target, std::u16string_view text) {
 std::string toUtf8(const UnicodeString& text);
 UnicodeString fromUtf8(std::string_view bytes);
 
+/// An unpaired surrogate is kept as it is.
+std::u32string toCodePoints(std::u16string_view text);
+
 UnicodeString decimalText(int64_t number);
 
 /// The upper-case digit for the low four bits of `nibble`.

@@ -8,9 +8,12 @@
 #include <limits>
 
 #include "dazodade/export.h"
+#include "dazodade/foundation/name.h"
 #include "dazodade/foundation/string.h"
 
 namespace DAZodadeNS {
+
+class ZRLang;
 
 /// Static helpers for numbers, quoted text, encodings and byte buffers. None of them raises an
 /// error or looks at the C locale, and any thread may call them.
@@ -42,6 +45,33 @@ public:
   /// 0; a number beyond 32 bits gives 0xFFFFFFFF.
   static uint32_t parseHexNum(const char16_t* text, const char16_t** end = nullptr,
                               int maxDigits = 0);
+
+  // Numbering
+
+  /// `number` as a list or a page shows it. The first run of letters or digits in `format` names
+  /// the style by its way of writing one ("1", "001", "a", "I", "あ", "א"), and what stands around
+  /// it is copied. Failing that, the first word is a circled form ("①") or a set of symbols
+  /// ("*†‡"). A number that the style cannot write comes out in decimal digits.
+  ///
+  /// Decimal styles are grouped if `groupingSize` is positive. A `lang` without a country may have
+  /// an alphabet of its own. The last argument has no effect.
+  static UnicodeString formatNumber(int64_t number, const UnicodeString& format,
+                                    const UnicodeString& groupingSeparator, int groupingSize,
+                                    ZRLang lang, ZRNameEnum letterValue);
+  static UnicodeString formatNumber(int64_t number, const UnicodeString& format, ZRLang lang);
+
+  /// Writes each run of ASCII digits in Japanese numerals. In the `mode` NAME_GROUPING 12345 is
+  /// 一万二三四五, in NAME_READABLE 一万二千三百四十五, and in any other 一二三四五.
+  ///
+  /// `digitStyle` is NAME_KANJI, NAME_LATIN for full-width digits, or a name whose characters
+  /// replace the digits from zero up. Those of `units` replace 十, 百, 千, 万, 億 and so on. The
+  /// last argument has no effect.
+  static UnicodeString convertKansuji(const UnicodeString& text, ZRName mode, ZRName digitStyle,
+                                      const UnicodeString& units = ZREmptyString::EMPTY_VALUE,
+                                      const UnicodeString& reserved = ZREmptyString::EMPTY_VALUE);
+  static UnicodeString convertKansuji(int64_t number, ZRName mode, ZRName digitStyle,
+                                      const UnicodeString& units = ZREmptyString::EMPTY_VALUE,
+                                      const UnicodeString& reserved = ZREmptyString::EMPTY_VALUE);
 
   // Quoting
 

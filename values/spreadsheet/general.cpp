@@ -1,0 +1,126 @@
+#include "values/spreadsheet/general.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
+#include "values/spreadsheet/decimal_text.h"
+
+namespace DAZodadeNS::xls {
+namespace {
+
+constexpr double kLargestFixed = 99'999'999'999;
+constexpr double kSmallestFixed = 1e-9;
+/// Below this, a number that is too long turns scientific instead of losing decimals.
+constexpr double kSmall = 0.001;
+constexpr int kLargeScientificWidth = 11;
+constexpr int kMostMantissaDecimals = 15;
+constexpr int kMostDecimals = 9;
+/// The characters other than the point that a number from 1 up is shown with.
+constexpr int kUsualDigits = 8;
+constexpr int kNarrowCell = 7;
+constexpr int kShortestScientificInteger = 6;
+
+std::string hashes(int count) {
+  std::string text(std::max(count, 0), '#');
+  return text;
+}
+
+std::string integerText(double whole) {
+  char text[std::numeric_limits<double>::max_exponent10 + 2];
+  return {text, std::to_chars(text, std::end(text), whole, std::chars_format::fixed, 0).ptr};
+}
+
+/// Without trailing zeros. An exact half rounds towards zero.
+std::string ConvertFltToStr(double x, int decimals) {
+  // A number that asks for more is too large to have any.
+  decimals = std::clamp(decimals, 0, kMostDecimals);
+  int64_t scale = 1;
+  while (decimals-- > 0) scale *= 10;
+
+  double whole = 0;
+  const double scaled = std::modf(std::abs(x), &whole) * static_cast<double>(scale);
+  auto fraction = static_cast<int64_t>(scaled);
+  if (scaled - static_cast<double>(fraction) > 0.5) ++fraction;
+  if (fraction == scale) {
+    ++whole;
+    fraction = 0;
+  }
+
+  std::string text = x < 0 && (whole > 0 || fraction > 0) ? "-" : "";
+  text += integerText(whole);
+  if (fraction > 0) text += '.';
+  for (; fraction > 0; fraction %= scale) {
+    scale /= 10;
+    text += static_cast<char>('0' + fraction / scale);
+  }
+  return text;
+}
+
+std::string exponentText(int exponent) {
+  const int magnitude = std::abs(exponent);
+  return std::string(exponent < 0 ? "E-" : "E+") + (magnitude < 10 ? "0" : "") +
+         std::to_string(magnitude);
+}
+
+/// `width` does not count a minus sign. An exact half rounds towards zero.
+std::string ConvertExponent(double x, int width) {
+  DecimalText number = DecimalText::shortest(x);
+  int exponent = number.point() - 1;
+  const int shortestWidth = 1 + static_cast<int>(exponentText(exponent).size());
+  if (width < shortestWidth) return hashes(width);
+
+  const int decimals = std::clamp(width - shortestWidth - 1, 0, kMostMantissaDecimals);
+  number.DblStrDiv10(exponent);
+  const char dropped = number.decimal(decimals);
+  number.cut(decimals, dropped > '5' || (dropped == '5' && number.decimalCount() > decimals + 1));
+  if (number.point() > 1) {
+    number.DblStrDiv10(1);
+    ++exponent;
+  }
+
+  std::string text = x < 0 ? "-" : "";
+  text += number.integerDigits();
+  if (number.decimalCount() > 0) text += '.';
+  for (int i = 0; i < number.decimalCount(); ++i) text += number.decimal(i);
+  return text + exponentText(exponent);
+}
+
+std::string belowOne(double x, int width) {
+  const int sign = x < 0 ? 1 : 0;
+  if (std::abs(x) < kSmallestFixed) return ConvertExponent(x, width - sign);
+  const bool small = std::abs(x) < kSmall;
+  const int decimals = small ? kMostDecimals : std::min(width - 2, kMostDecimals);
+  std::string text = ConvertFltToStr(x, decimals - sign);
+  if (std::ssize(text) <= width) return text;
+  return small ? ConvertExponent(x, width - sign) : hashes(width);
+}
+
+std::string fromOneUp(double x, int width) {
+  const double whole = std::trunc(x);
+  if (whole > kLargestFixed) return ConvertExponent(x, std::min(width, kLargeScientificWidth));
+  std::string text = integerText(whole);
+  const auto length = static_cast<int>(text.size());
+  if (length == width) return text;
+  if (length > width)
+    return length < kShortestScientificInteger ? hashes(width) : ConvertExponent(x, width);
+
+  const int sign = x < 0 ? 1 : 0;
+  if (width < kNarrowCell) return ConvertFltToStr(x, width - length - 1 + sign);
+  if (length <= kUsualDigits) return ConvertFltToStr(x, kUsualDigits - length);
+  return ConvertFltToStr(x, length - kUsualDigits - sign);
+}
+
+}  // namespace
+
+std::string ConvGeneral(double x, int width) {
+  if (x == 0) return "0";
+  if (std::abs(x) >= 1) return fromOneUp(x, width);
+  const std::string text = belowOne(x, width);
+  return text.starts_with('#') ? "0" : text;
+}
+
+}  // namespace DAZodadeNS::xls

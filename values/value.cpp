@@ -65,9 +65,8 @@ ZRValue lengthMemberOf(const ZRValue& compound) {
 
 // The text of a string value. It never changes, so the copies of the value can share it.
 struct ZRValue::SharedText {
-  template <class Text>
-  static SharedText* make(Text&& text) {
-    return new (::operator new(sizeof(SharedText))) SharedText{std::forward<Text>(text)};
+  static SharedText* make(const UnicodeString& text) {
+    return new (::operator new(sizeof(SharedText))) SharedText{text};
   }
 
   // The code units follow in the same block. ICU copies such a text when the string is copied.
@@ -98,10 +97,6 @@ ZRLength::ZRLength(const ZRValue& value) : ZRLength(value.getLengthValue()) {}
 
 ZRValue::ZRValue(const UnicodeString& text, ZRUnitType unit) : word_(bitfield(VALUE_STRING, unit)) {
   payload_.text = SharedText::make(text);
-}
-
-ZRValue::ZRValue(UnicodeString&& text, ZRUnitType unit) : word_(bitfield(VALUE_STRING, unit)) {
-  payload_.text = SharedText::make(std::move(text));
 }
 
 ZRValue ZRValue::fromText(std::u16string_view text, ZRUnitType unit) {

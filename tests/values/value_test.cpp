@@ -85,6 +85,13 @@ TEST(Value, TextOutlivesTheValueItCameFrom) {
   }
 }
 
+TEST(Value, OwnsATextThatWasOnlyAViewOfAnother) {
+  UnicodeString source = u"abc";
+  const ZRValue value = source.tempSubString(1);
+  source.setCharAt(1, u'x');
+  EXPECT_EQ(value.getStringValue(), u"bc");
+}
+
 TEST(Value, MayBeAssignedAMemberOfTheContainerItAloneHolds) {
   ZRValue value = compoundOf({{listOf({u"kept", 2}), NAME_TOP}});
   value = ZRNamedValueMapIterator(value.getNamedValueMap()).next();
@@ -178,6 +185,7 @@ TEST(Value, ComparisonOrdersValuesOfAnyKind) {
     }
   }
   EXPECT_EQ(parsed(u"1in"), ZRValue::fromInteger(72, UNIT_PT));
+  EXPECT_EQ(parsed(u"0mm"), ZRValue(0, UNIT_PT));
   EXPECT_EQ(ZRValue(NAME_AUTO), ZRValue(u"auto"));
   EXPECT_EQ(ZRValue(ZRColor(0.5f)), ZRValue(ZRColor(0.5f)));
   EXPECT_NE(ZRValue(u"a"), ZRValue(u"a", UNIT_LITERAL));

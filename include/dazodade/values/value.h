@@ -47,7 +47,8 @@ class ZR_API ZRValue {
 public:
   static const ZRValue NULL_VALUE;
 
-  // The templates accept their own types only, so that a pointer never becomes a truth value.
+  // The templates accept their own types only, so that a pointer never becomes a truth value, nor
+  // 0 a pointer.
 
   constexpr ZRValue() = default;
   /// Keeps the low 32 bits.
@@ -68,10 +69,11 @@ public:
   ZRValue(ZRName name) : word_(bitfield(VALUE_NAME, UNIT_NAME)) { payload_.integer = name; }
   template <std::same_as<ZRNameEnum> Name>
   ZRValue(Name name) : ZRValue(ZRName(name)) {}
-  /// The `unit` of a string is UNIT_NONE, UNIT_LITERAL or UNIT_URI.
+  /// The `unit` of a string is UNIT_NONE, UNIT_LITERAL or UNIT_URI. Even a temporary is copied,
+  /// since it may only point into another string, as those of tempSubString() do.
   ZRValue(const UnicodeString& text, ZRUnitType unit = UNIT_NONE);
-  ZRValue(UnicodeString&& text, ZRUnitType unit = UNIT_NONE);
-  ZRValue(const char16_t* text, ZRUnitType unit = UNIT_NONE) : ZRValue(UnicodeString(text), unit) {}
+  template <std::same_as<char16_t> Char>
+  ZRValue(const Char* text, ZRUnitType unit = UNIT_NONE) : ZRValue(UnicodeString(text), unit) {}
   ZRValue(const ZRColor& color);
   /// These three take a reference. A null pointer gives the null value.
   ZRValue(ZRRCObject* object) : ZRValue(VALUE_OBJECT, object) {}

@@ -1,5 +1,6 @@
 #include "values/unit_text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "dazodade/values/value.h"
@@ -26,6 +27,9 @@ constexpr UnitText kUnitTexts[] = {
     {UNIT_WCH, u"wch"}, {UNIT_FR, u"fr"},        {UNIT_GR, u"gr"},     {UNIT_LH, u"lh"},
     {UNIT_RLH, u"rlh"}, {UNIT_LINES, u"lines"},
 };
+static_assert(std::ranges::all_of(kUnitTexts, [](const UnitText& entry) {
+  return entry.text.size() <= kLongestUnitText;
+}));
 
 }  // namespace
 

@@ -65,6 +65,7 @@ TEST(Tokenizer, ExponentNeedsANumber) {
   expectValues(&ZRTokenizer::nextTokenValueExp,
                {
                    {u"1e3 -2E-3pt 1em 0e999", u"real:1000|real:-0.002pt|real:1em|real:0"},
+                   {u"2e 1linesxy", u"real:20|name:linesxy"},
                    {u"2e", u"int:2|name:e"},
                    {u"2e+ - 3", u"int:2|name:e|char:+|char:-|int:3"},
                });
@@ -72,6 +73,14 @@ TEST(Tokenizer, ExponentNeedsANumber) {
   EXPECT_DOUBLE_EQ(tokens.nextTokenDoubleExp(), -100.000001);
   EXPECT_EQ(tokens.nextTokenDoubleExp(), 2);
   EXPECT_EQ(*tokens.getPtr(), u'e');
+}
+
+TEST(Tokenizer, NumbersWithoutBlanksBetweenThemTakeLinearTime) {
+  constexpr int kCount = 300'000;
+  ZRTokenizer tokens(repeated(u"-1e1", kCount));
+  int count = 0;
+  while (tokens.nextTokenDoubleExp() == -10) ++count;
+  EXPECT_EQ(count, kCount);
 }
 
 TEST(Tokenizer, FunctionsAndGroupsAreReadWhole) {

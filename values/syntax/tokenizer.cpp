@@ -74,6 +74,11 @@ bool ZRTokenizer::startsName(const char16_t* text) const {
 }
 
 int ZRTokenizer::nextToken() {
+  return readToken(std::numeric_limits<size_t>::max());
+}
+
+// Takes at most `unitLimit` code units as the unit of a number.
+int ZRTokenizer::readToken(size_t unitLimit) {
   if (std::exchange(pushedBack_, false)) return tokenType_;
   const char16_t* next = skipWhitespace(getPtr());
   if (!*next) return setToken(TOKEN_END, next);
@@ -83,21 +88,23 @@ int ZRTokenizer::nextToken() {
                                          : takeWhile(next, ZRChar::isNCNameChar);
     return setToken(TOKEN_NAME, next, name);
   }
-  if (startsUnsignedNumber(next)) return readNumber(next);
+  if (startsUnsignedNumber(next)) return readNumber(next, unitLimit);
   if (isQuote(*next)) return readString(next);
   if (next[0] == '#' && ZRChar::isHexDigit(next[1])) return readColor(next);
   return setToken(*next, next + 1);
 }
 
-int ZRTokenizer::readNumber(const char16_t* start) {
+int ZRTokenizer::readNumber(const char16_t* start, size_t unitLimit) {
   const char16_t* unit = start;
   const double number = ZRUtil::parseNumber(start, &unit, &hasDecimalPoint_);
   const char16_t* end = unit;
-  if (*end == '%')
+  if (*end == '%') {
     ++end;
-  else if (ZRChar::isNCNameStartChar(*end))
-    takeWhile(end, type_ == TOKENIZER_CSS_EXPRESSION ? ZRChar::isNCNameCharForCSSExp
-                                                     : ZRChar::isNCNameChar);
+  } else if (ZRChar::isNCNameStartChar(*end)) {
+    const auto continuesUnit =
+        type_ == TOKENIZER_CSS_EXPRESSION ? ZRChar::isNCNameCharForCSSExp : ZRChar::isNCNameChar;
+    for (size_t length = 0; length < unitLimit && continuesUnit(*end); ++length) ++end;
+  }
   return setToken(TOKEN_NUMBER, end, {unit, end}, number);
 }
 
@@ -120,7 +127,9 @@ int ZRTokenizer::readColor(const char16_t* start) {
 }
 
 ZRValue ZRTokenizer::nextTokenValue() {
-  switch (nextToken()) {
+  // A unit that is not known is given back, so there is no need to find its end. In "1e1-1e1-1e1"
+  // that would be the end of the text, for each number anew.
+  switch (readToken(kLongestUnitText + 1)) {
     case TOKEN_END:
     case TOKEN_NONE: return {};
     case TOKEN_NUMBER: return takeNumberValue();

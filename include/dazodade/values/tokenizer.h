@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "dazodade/export.h"
@@ -87,7 +88,8 @@ private:
   int setToken(int type, const char16_t* end, std::u16string_view text = {}, double number = 0);
 
   bool startsName(const char16_t* text) const;
-  int readNumber(const char16_t* start);
+  int readToken(size_t unitLimit);
+  int readNumber(const char16_t* start, size_t unitLimit);
   int readString(const char16_t* start);
   int readColor(const char16_t* start);
   ZRValue takeNumberValue();

@@ -155,7 +155,8 @@ void readViewRect(const UnicodeString& text, ZRValue& link) {
 
 // A name that looks like a number keeps its spelling: "1.10" is not the destination "1.1".
 ZRName destinationName(UnicodeString text) {
-  return ZRParser::parseNonNumeric(text.trim()).toZRName();
+  const ZRValue value = ZRParser::parse(text);
+  return value.isNumeric() ? ZRName(text.trim()) : value.toZRName();
 }
 
 // The value of a parameter after which no other counts; null if it is to be skipped.

@@ -33,7 +33,7 @@ void appendWithUnicodeEscapes(UnicodeString& out, std::u16string_view text) {
       continue;
     }
     appendText(out, u"\\u");
-    for (int digit = kUnicodeEscapeDigits; digit-- > 0;) out.append(toHexDigit(c >> digit * 4));
+    appendText(out, hexText(c, kUnicodeEscapeDigits));
   }
 }
 
@@ -48,8 +48,7 @@ void appendWithCssEscapes(UnicodeString& out, std::u16string_view text, char16_t
       continue;
     }
     out.append(u'\\');
-    if (c >> 4) out.append(toHexDigit(c >> 4));
-    out.append(toHexDigit(c));
+    appendText(out, hexText(c));
   }
 }
 

@@ -14,11 +14,7 @@ constexpr int kRgbDigits = 6;
 UnicodeString wordText(const ZRColor& color, bool css) {
   const ZRName keyword = css ? color.getColorName() : ZRName();
   if (!keyword.isEmpty()) return keyword.toString();
-  UnicodeString text;
-  for (uint32_t word = color.getRGB(); word || text.length() < kRgbDigits; word >>= 4)
-    text.append(toHexDigit(word));
-  text.append(u'#').reverse();
-  return text;
+  return toUnicodeString(u'#' + hexText(color.getRGB(), kRgbDigits));
 }
 
 UnicodeString arguments(std::initializer_list<float> numbers) {

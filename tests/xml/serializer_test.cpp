@@ -79,6 +79,19 @@ TEST_F(Serializer, LongTextSplitsNoCharacter) {
   EXPECT_EQ(written([&] { out->text(utf16(text)); }, u"ASCII"), references);
 }
 
+TEST_F(Serializer, ManyNamesOfAnyLengthAreWrittenAsThemselves) {
+  std::string expected;
+  const auto write = [&] {
+    for (int i = 0; i < 2000; ++i) {
+      const std::string tag = "é" + std::string(i % 40, 'n') + std::to_string(i % 600);
+      out->startTag(none, utf16(tag)).text(u"").endTag(none, utf16(tag));
+      expected += "<" + tag + "></" + tag + ">";
+    }
+  };
+  const std::string actual = written(write);
+  EXPECT_TRUE(actual == expected);
+}
+
 TEST_F(Serializer, CDataIsInterruptedAroundWhatItCannotHold) {
   const std::pair<UnicodeString, const char*> cases[] = {
       {u"", "<![CDATA[]]>"},
@@ -206,6 +219,12 @@ TEST_F(Saving, AFailureIsReportedAndDropsTheSerializerOnceOpen) {
   EXPECT_EQ(doc.getSerializer(), held);
   EXPECT_EQ(saveTo(u"/dev/full").getErrorCode(), ERR_OUTPUT_STREAM);
   EXPECT_NE(doc.getSerializer(), held);
+
+  std::ostringstream partial;
+  doc.getFirstChild()->appendChild(doc.createAttribute(NAME_ID));
+  doc.saveDocumentElement(partial);
+  EXPECT_EQ(errorOf([&] { doc.saveChildElement(&doc); }).getErrorCode(), 18);
+  EXPECT_TRUE(partial.str().ends_with("<a><a")) << "what came before the error is in the stream";
 
   held = doc.getSerializer();
   EXPECT_EQ(errorOf([&] { doc.saveXml(doc.createAttribute(NAME_ID)); }).getErrorCode(), 18);

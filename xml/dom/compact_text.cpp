@@ -43,27 +43,11 @@ CompactText::~CompactText() {
 
 UnicodeString CompactText::toString() const {
   UnicodeString text;
-  copyTo(text);
-  return text;
-}
-
-void CompactText::copyTo(UnicodeString& target) const {
-  const int count = length();
-  const void* units = isInline() ? storage_ : block().units;
-  target.remove();
-  char16_t* buffer = target.getBuffer(count);
+  char16_t* buffer = text.getBuffer(length());
   if (!buffer) throw std::bad_alloc();
-  if (isLatin1_)
-    std::copy_n(static_cast<const unsigned char*>(units), count, buffer);
-  else
-    std::memcpy(buffer, units, count * sizeof(char16_t));
-  target.releaseBuffer(count);
-}
-
-CompactText::Block CompactText::block() const {
-  Block stored;
-  std::memcpy(&stored, storage_, sizeof stored);
-  return stored;
+  visit([=](auto units) { std::copy(units.begin(), units.end(), buffer); });
+  text.releaseBuffer(length());
+  return text;
 }
 
 void* CompactText::allocate(size_t length) {

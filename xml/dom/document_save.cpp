@@ -9,15 +9,29 @@
 #include "foundation/scope_exit.h"
 #include "foundation/text.h"
 #include "xml/dom/node_internals.h"
+#include "xml/serializer/serializer_impl.h"
 
 namespace DAZodadeNS {
 namespace {
 
 class TreeWriter {
 public:
-  TreeWriter(ZRXmlSerializer& out, bool cssColors) : out_(out), cssColors_(cssColors) {}
+  TreeWriter(ZRXmlSerializer& out, bool cssColors)
+      : out_(out), own_(dynamic_cast<ZRXmlSerializerImpl*>(&out)), cssColors_(cssColors) {}
 
   void write(const ZRNode* root, bool startTagOnly) {
+    holdBack();
+    try {
+      writeNodes(root, startTagOnly);
+    } catch (...) {
+      ignoreErrors([this] { sendHeldBack(); });
+      throw;
+    }
+    sendHeldBack();
+  }
+
+private:
+  void writeNodes(const ZRNode* root, bool startTagOnly) {
     ZRTreeIterator walk(root, root, false, ZRTreeIterator::PRE_POST_ORDER);
     for (ZRNode* node = walk.getCurrentNode(); node; node = walk.nextNode()) {
       if (node->getNodeType() != ZRNode::ELEMENT_NODE) {
@@ -34,10 +48,9 @@ public:
     }
   }
 
-private:
   void writeOther(const ZRNode& node) {
     switch (node.getNodeType()) {
-      case ZRNode::TEXT_NODE: out_.text(readPlainText(node) ? text_ : node.getText()); break;
+      case ZRNode::TEXT_NODE: writeText(node); break;
       case ZRNode::PROCESSING_INSTRUCTION_NODE: out_.processingInstruction(node.getText()); break;
       case ZRNode::DOCUMENT_NODE:
       case ZRNode::DOCUMENT_FRAGMENT_NODE: break;
@@ -45,12 +58,25 @@ private:
     }
   }
 
+  void writeText(const ZRNode& node) {
+    if (const CompactText* text = plainText(node))
+      own_->text(*text);
+    else
+      out_.text(node.getText());
+  }
+
   void writeStartTag(ZRNode& element) {
     out_.startTag(element.getNamespaceUri(), element.getPrefix(), element.getLocalName());
-    element.finishAttributes();
+    if (!isLibraryElement(element)) {
+      // The host may write to the serializer or its stream from here.
+      sendHeldBack();
+      element.finishAttributes();
+      holdBack();
+    }
     forEachAttribute(element, [this](const ZRNode& attribute) {
-      if (readPlainText(attribute))
-        writeAttribute(attribute, attribute.getLocalName(), text_);
+      if (const CompactText* text = plainText(attribute))
+        own_->attribute(attribute.getNamespaceUri(), attribute.getPrefix(),
+                        attribute.getLocalName(), *text);
       else
         writeTypedAttribute(attribute, attribute.getNodeValue());
     });
@@ -79,16 +105,23 @@ private:
     out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(), name, text);
   }
 
-  bool readPlainText(const ZRNode& node) {
-    const CompactText* stored = NodeInternals::plainText(node);
-    if (stored) stored->copyTo(text_);
-    return stored;
+  const CompactText* plainText(const ZRNode& node) const {
+    return own_ ? NodeInternals::plainText(node) : nullptr;
+  }
+
+  void holdBack() {
+    if (own_) own_->holdBack();
+  }
+
+  void sendHeldBack() {
+    if (own_) own_->sendHeldBack();
   }
 
   ZRXmlSerializer& out_;
+  // The same, if it is the library's: that one takes texts as they are stored, and can gather the
+  // output of many calls.
+  ZRXmlSerializerImpl* own_;
   bool cssColors_;
-  // One buffer serves all plain texts.
-  UnicodeString text_;
 };
 
 void writeDeclaration(ZRXmlSerializer& out) {

@@ -8,6 +8,8 @@
 #include "dazodade/xml/document.h"
 #include "dazodade/xml/xml_util.h"
 
+#include "xml/dom/node_internals.h"
+
 namespace DAZodadeNS {
 namespace {
 
@@ -85,7 +87,11 @@ ZRNode* ZRNode::appendChild(ZRNode* newChild) {
 }
 
 ZRNode* ZRNode::appendChildText(const UnicodeString& text) {
-  return appendChild(ownerDocument_->createTextNodeElement(text, this));
+  ZRPtr<ZRNode> node = ownerDocument_->createTextNodeElement(text, this);
+  // Handing our reference over saves two atomic operations for every text of a document.
+  if (isLibraryElement(*this) && node && !node->parent_ && node->ownerDocument_ == ownerDocument_)
+    return link(std::move(node), nullptr);
+  return appendChild(node);
 }
 
 bool ZRNode::isChild() const {

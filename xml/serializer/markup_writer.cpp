@@ -40,6 +40,13 @@ constexpr auto kReplacements = [] {
   return table;
 }();
 
+// The same, small enough for the innermost loop.
+constexpr auto kReplacedFrom = [] {
+  std::array<uint8_t, kAsciiEnd> table = {};
+  std::ranges::transform(kReplacements, table.begin(), &Replacement::from);
+  return table;
+}();
+
 char* putReference(char* out, UChar32 c) {
   char* const limit = out + kLongestCharacter;
   out = std::copy_n("&#", 2, out);
@@ -88,13 +95,12 @@ void MarkupWriter::open(const UnicodeString& fileName) {
   stream_ = file_.get();
 }
 
-void MarkupWriter::check() const {
-  if (!stream_) throwCommonError(ERR_OUTPUT_NOT_SET, FN_SERIALIZER_CHECK_STREAM);
-  if (stream_->fail()) throwOutputError();
+void MarkupWriter::throwUnusable() const {
+  throwCommonError(stream_ ? ERR_OUTPUT_STREAM : ERR_OUTPUT_NOT_SET, FN_SERIALIZER_CHECK_STREAM);
 }
 
 void MarkupWriter::flush() {
-  commit();
+  send();
   if (!stream_->flush()) throwOutputError();
 }
 
@@ -106,27 +112,57 @@ bool MarkupWriter::close() noexcept {
   return !file || !file->fail();
 }
 
+void MarkupWriter::setAsciiOnly(bool asciiOnly) {
+  if (asciiOnly != asciiOnly_) names_ = {};
+  asciiOnly_ = asciiOnly;
+}
+
 void MarkupWriter::write(std::u16string_view text, Escaping escaping) {
-  while (!text.empty()) {
-    if (room() < kLongestCharacter) commit();
-    text.remove_prefix(encode(text, std::min(text.size(), room() / kLongestCharacter), escaping));
+  writeUnits(text, escaping);
+}
+
+void MarkupWriter::write(const CompactText& text, Escaping escaping) {
+  text.visit([&](auto units) { writeUnits(units, escaping); });
+}
+
+void MarkupWriter::writeNewName(ZRName name) {
+  const std::u16string_view text = toView(name);
+  EncodedName& entry = names_[ZRNameEnum(name) % kCachedNames];
+  if (text.size() > sizeof entry.bytes) return write(text);
+
+  reserve(text.size() * kLongestCharacter);
+  const size_t start = used_;
+  encode(text, 0, text.size(), NOTHING);
+  if (used_ - start > sizeof entry.bytes) return;
+  entry.name = name;
+  entry.length = static_cast<uint8_t>(used_ - start);
+  std::memcpy(entry.bytes, buffer_ + start, entry.length);
+}
+
+template <class Text>
+void MarkupWriter::writeUnits(Text text, Escaping escaping) {
+  for (size_t done = 0; done < text.size();) {
+    reserve(kLongestCharacter);
+    done = encode(text, done, std::min(text.size(), done + room() / kLongestCharacter), escaping);
   }
 }
 
-// Takes `count` units, for which there is room, or one more to complete a surrogate pair.
-size_t MarkupWriter::encode(std::u16string_view text, size_t count, Escaping escaping) {
+// There is room for the units up to `end`. Returns where it stopped, which may be one further, to
+// complete a surrogate pair.
+template <class Text>
+size_t MarkupWriter::encode(Text text, size_t start, size_t end, Escaping escaping) {
   char* out = buffer_ + used_;
-  size_t i = 0;
-  while (i < count) {
+  size_t i = start;
+  while (i < end) {
     UChar32 c = text[i++];
-    if (c >= kAsciiEnd) {
+    if (c < kAsciiEnd && escaping < kReplacedFrom[c]) [[likely]] {
+      *out++ = static_cast<char>(c);
+    } else if (c < kAsciiEnd) {
+      out = std::ranges::copy(kReplacements[c].text, out).out;
+    } else {
       if (U16_IS_LEAD(c) && i < text.size() && U16_IS_TRAIL(text[i]))
         c = U16_GET_SUPPLEMENTARY(c, text[i++]);
       out = asciiOnly_ ? putReference(out, c) : putUtf8(out, c);
-    } else if (const Replacement& replacement = kReplacements[c]; escaping < replacement.from) {
-      *out++ = static_cast<char>(c);
-    } else {
-      out = std::copy(replacement.text.begin(), replacement.text.end(), out);
     }
   }
   used_ = out - buffer_;
@@ -148,7 +184,7 @@ void MarkupWriter::writeCData(std::u16string_view text) {
   } while (!text.empty());
 }
 
-void MarkupWriter::commit() {
+void MarkupWriter::send() {
   const size_t count = std::exchange(used_, 0);
   check();
   if (count > 0 && !stream_->write(buffer_, static_cast<std::streamsize>(count)))

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string_view>
 
+#include "dazodade/foundation/name.h"
 #include "dazodade/foundation/string.h"
+#include "dazodade/xml/compact_text.h"
 
 namespace DAZodadeNS {
 
@@ -27,35 +31,67 @@ public:
   void open(const UnicodeString& fileName);
   bool isOpen() const { return stream_ != nullptr; }
   /// Throws if there is no output or it has failed.
-  void check() const;
+  void check() const {
+    if (!stream_ || stream_->fail()) throwUnusable();
+  }
   void flush();
   /// Lets go of the output. False if it is a file that could not be written to its end.
   bool close() noexcept;
 
   /// Whether characters beyond ASCII become references rather than UTF-8.
-  void setAsciiOnly(bool asciiOnly) { asciiOnly_ = asciiOnly; }
+  void setAsciiOnly(bool asciiOnly);
 
   /// `markup` is short.
   void write(std::string_view markup) {
-    if (markup.size() > room()) commit();
-    used_ += markup.copy(buffer_ + used_, markup.size());
+    reserve(markup.size());
+    std::memcpy(buffer_ + used_, markup.data(), markup.size());
+    used_ += markup.size();
   }
   void write(std::u16string_view text, Escaping escaping = NOTHING);
+  void write(const CompactText& text, Escaping escaping);
+  /// The caller keeps the name table alive for as long as this writer.
+  void writeName(ZRName name) {
+    const EncodedName& known = names_[ZRNameEnum(name) % kCachedNames];
+    if (known.name != name) return writeNewName(name);
+    reserve(sizeof known.bytes);
+    std::memcpy(buffer_ + used_, known.bytes, sizeof known.bytes);
+    used_ += known.length;
+  }
   /// One CDATA section, or several if the text holds what a section cannot.
   void writeCData(std::u16string_view text);
 
-  /// Hands the gathered bytes to the stream, and throws if it fails.
-  void commit();
+  /// Hands the gathered bytes to the stream, unless they are held back. Throws if it has failed.
+  void commit() { isHeldBack_ ? check() : send(); }
+  /// While this is on, the stream gets only full buffers.
+  void setHeldBack(bool isHeldBack) { isHeldBack_ = isHeldBack; }
 
 private:
-  static constexpr size_t kBufferSize = 4096;
+  static constexpr size_t kBufferSize = 8192;
+  static constexpr size_t kCachedNames = 256;
+
+  struct EncodedName {
+    ZRName name;
+    uint8_t length = 0;
+    char bytes[27] = {};
+  };
 
   size_t room() const { return kBufferSize - used_; }
-  size_t encode(std::u16string_view text, size_t count, Escaping escaping);
+  void reserve(size_t size) {
+    if (size > room()) send();
+  }
+  void send();
+  void writeNewName(ZRName name);
+  template <class Text>
+  void writeUnits(Text text, Escaping escaping);
+  template <class Text>
+  size_t encode(Text text, size_t start, size_t end, Escaping escaping);
+  [[noreturn]] void throwUnusable() const;
 
   std::ostream* stream_ = nullptr;
   std::unique_ptr<std::ofstream> file_;
   bool asciiOnly_ = false;
+  bool isHeldBack_ = false;
+  std::array<EncodedName, kCachedNames> names_;
   size_t used_ = 0;
   char buffer_[kBufferSize];
 };

@@ -44,6 +44,14 @@ Encoding findEncoding(const UnicodeString& text) {
   return found != std::end(kEncodings) ? *found : Encoding{EMPTY_NAME, false};
 }
 
+ZRName nameOf(std::u16string_view text) {
+  return ZRNameTable::intern(text);
+}
+
+ZRName nameOf(const CompactText& text) {
+  return text.toString();
+}
+
 }  // namespace
 
 ZRXmlSerializer::~ZRXmlSerializer() = default;
@@ -81,6 +89,11 @@ void ZRXmlSerializerImpl::flush() {
   out_.flush();
 }
 
+void ZRXmlSerializerImpl::sendHeldBack() {
+  out_.setHeldBack(false);
+  if (out_.isOpen()) out_.commit();
+}
+
 void ZRXmlSerializerImpl::closeOutput() {
   // A failed output is given up too, or it would spoil every later setOutput().
   const ScopeExit giveUp([this] {
@@ -108,11 +121,11 @@ void ZRXmlSerializerImpl::startDocument(const UnicodeString& encoding,
   out_.write("<?xml version=\"1.0\"");
   if (const ZRName declared = findEncoding(encoding_).declared; !declared.isEmpty()) {
     out_.write(" encoding");
-    writeValue(declared, MarkupWriter::NOTHING);
+    writeValue(toView(declared), MarkupWriter::NOTHING);
   }
   if (!standalone.isEmpty()) {
     out_.write(" standalone");
-    writeValue(standalone, MarkupWriter::NOTHING);
+    writeValue(toView(standalone), MarkupWriter::NOTHING);
   }
   out_.write("?>");
   out_.commit();
@@ -175,14 +188,10 @@ void ZRXmlSerializerImpl::openScope() {
 bool ZRXmlSerializerImpl::closeStartTag(bool empty) {
   out_.check();
   if (state_ != IN_START_TAG) return false;
-  if (const ZRNamespaceMap* declarations = namespaces_.getScopeMap(getDepth())) {
-    for (const auto& [prefix, ns] : *declarations) {
-      out_.write(prefix.isEmpty() ? " xmlns" : " xmlns:");
-      writeName(EMPTY_NAME, prefix);
-      writeValue(ns, MarkupWriter::QUOTED);
-    }
-  }
-  out_.write(empty ? "/>" : ">");
+  if (const ZRNamespaceMap* declarations = namespaces_.getScopeMap(getDepth()))
+    writeDeclarations(*declarations);
+  if (empty) out_.write("/");
+  out_.write(">");
   state_ = IN_CONTENT;
   return true;
 }
@@ -197,13 +206,15 @@ ZRXmlSerializer& ZRXmlSerializerImpl::startTag(ZRName ns, ZRName name) {
 
 ZRXmlSerializer& ZRXmlSerializerImpl::startTagSub(ZRName ns, ZRName prefix, ZRName name,
                                                   bool generate) {
+  // Most elements are bound like their parent, which spares the look-up.
+  const bool isBound = ns == getNamespace() && prefix == namespaces_.getElementPrefix();
   openScope();
   if (ns.isEmpty()) {
     if (!namespaces_.getDefaultNamespace().isEmpty())
       namespaces_.declarePrefix(EMPTY_NAME, EMPTY_NAME);
   } else if (generate) {
     prefix = getPrefix(ns, true);
-  } else {
+  } else if (!isBound) {
     namespaces_.declarePrefix(prefix, ns);
   }
   namespaces_.setScopeElement(prefix, name, ns);
@@ -216,30 +227,37 @@ ZRXmlSerializer& ZRXmlSerializerImpl::startTagSub(ZRName ns, ZRName prefix, ZRNa
 
 ZRXmlSerializer& ZRXmlSerializerImpl::attribute(ZRName ns, ZRName prefix, ZRName name,
                                                 const UnicodeString& value) {
-  return attributeSub(ns, prefix, name, value, false);
+  attributeSub(ns, prefix, name, toView(value), false);
+  return *this;
 }
 
 ZRXmlSerializer& ZRXmlSerializerImpl::attribute(ZRName ns, ZRName name,
                                                 const UnicodeString& value) {
-  return attributeSub(ns, EMPTY_NAME, name, value, true);
+  attributeSub(ns, EMPTY_NAME, name, toView(value), true);
+  return *this;
 }
 
-ZRXmlSerializer& ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name,
-                                                   const UnicodeString& value, bool generate) {
+void ZRXmlSerializerImpl::attribute(ZRName ns, ZRName prefix, ZRName name,
+                                    const CompactText& value) {
+  attributeSub(ns, prefix, name, value, false);
+}
+
+template <class Text>
+void ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name, const Text& value,
+                                       bool generate) {
   if (state_ != IN_START_TAG) throwCommonError(ERR_MISPLACED_ATTRIBUTE, FN_SERIALIZER_ATTRIBUTE);
   if (prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty())) {
-    namespaces_.declarePrefix(name == NAME_XMLNS ? ZRName() : name, value);
-    return *this;
+    namespaces_.declarePrefix(name == NAME_XMLNS ? ZRName() : name, nameOf(value));
+    return;
   }
   if (generate)
     prefix = getPrefix(ns, true);
-  else if (!prefix.isEmpty() && !ns.isEmpty())
+  else if (!prefix.isEmpty() && !ns.isEmpty() && (prefix != NAME_XML || ns != NAME_NS_XML))
     namespaces_.declarePrefix(prefix, ns);
   out_.write(" ");
   writeName(prefix, name);
   writeValue(value, MarkupWriter::ATTRIBUTE);
   out_.commit();
-  return *this;
 }
 
 ZRXmlSerializer& ZRXmlSerializerImpl::endTag(ZRName ns, ZRName name) {
@@ -264,33 +282,51 @@ void ZRXmlSerializerImpl::throwEndTagMismatch(ZRName ns, ZRName name) {
                    ZRXmlUtil::makeQNameStr(prefix, getName()));
 }
 
-void ZRXmlSerializerImpl::writeName(ZRName prefix, ZRName name) {
-  if (!prefix.isEmpty()) {
-    out_.write(toView(prefix));
-    out_.write(":");
+void ZRXmlSerializerImpl::writeDeclarations(const ZRNamespaceMap& declarations) {
+  for (const auto& [prefix, ns] : declarations) {
+    out_.write(prefix.isEmpty() ? " xmlns" : " xmlns:");
+    out_.writeName(prefix);
+    writeValue(toView(ns), MarkupWriter::QUOTED);
   }
-  out_.write(toView(name));
 }
 
-void ZRXmlSerializerImpl::writeValue(const UnicodeString& value, MarkupWriter::Escaping escaping) {
+void ZRXmlSerializerImpl::writeName(ZRName prefix, ZRName name) {
+  if (!prefix.isEmpty()) {
+    out_.writeName(prefix);
+    out_.write(":");
+  }
+  out_.writeName(name);
+}
+
+template <class Text>
+void ZRXmlSerializerImpl::writeValue(const Text& value, MarkupWriter::Escaping escaping) {
   out_.write("=\"");
-  out_.write(toView(value), escaping);
+  out_.write(value, escaping);
   out_.write("\"");
 }
 
 // Content
 
-ZRXmlSerializer& ZRXmlSerializerImpl::text(const UChar* buffer, int start, int length) {
+template <class Text>
+void ZRXmlSerializerImpl::textSub(const Text& text) {
   closeStartTag(false);
-  if (buffer && length > 0)
-    out_.write({buffer + start, static_cast<size_t>(length)}, MarkupWriter::CHARACTER_DATA);
+  out_.write(text, MarkupWriter::CHARACTER_DATA);
   out_.commit();
   state_ = IN_CONTENT;
+}
+
+ZRXmlSerializer& ZRXmlSerializerImpl::text(const UChar* buffer, int start, int length) {
+  textSub(buffer && length > 0 ? std::u16string_view(buffer + start, length) : u"");
   return *this;
 }
 
 ZRXmlSerializer& ZRXmlSerializerImpl::text(const UnicodeString& text) {
-  return this->text(text.getBuffer(), 0, text.length());
+  textSub(toView(text));
+  return *this;
+}
+
+void ZRXmlSerializerImpl::text(const CompactText& text) {
+  textSub(text);
 }
 
 void ZRXmlSerializerImpl::cdsect(const UnicodeString& text) {

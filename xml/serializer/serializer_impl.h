@@ -42,6 +42,14 @@ public:
   void flush() override;
   void setGenerator(const UnicodeString& text) override { generator_ = text; }
 
+  // Short cuts for saving a tree
+
+  void attribute(ZRName ns, ZRName prefix, ZRName name, const CompactText& value);
+  void text(const CompactText& text);
+  /// Until sendHeldBack(), a call need not leave what it wrote in the stream.
+  void holdBack() { out_.setHeldBack(true); }
+  void sendHeldBack();
+
 private:
   enum State {
     NO_OUTPUT,
@@ -60,15 +68,19 @@ private:
   void openScope();
   bool closeStartTag(bool empty);
   ZRXmlSerializer& startTagSub(ZRName ns, ZRName prefix, ZRName name, bool generate);
-  ZRXmlSerializer& attributeSub(ZRName ns, ZRName prefix, ZRName name, const UnicodeString& value,
-                                bool generate);
+  template <class Text>
+  void attributeSub(ZRName ns, ZRName prefix, ZRName name, const Text& value, bool generate);
+  template <class Text>
+  void textSub(const Text& text);
   [[noreturn]] void throwEndTagMismatch(ZRName ns, ZRName name);
 
   ZRName prefixInEffect(ZRName ns) const;
   ZRName unusedPrefix() const;
 
+  void writeDeclarations(const ZRNamespaceMap& declarations);
   void writeName(ZRName prefix, ZRName name);
-  void writeValue(const UnicodeString& value, MarkupWriter::Escaping escaping);
+  template <class Text>
+  void writeValue(const Text& value, MarkupWriter::Escaping escaping);
   void writeEnclosed(std::string_view open, const UnicodeString& text, std::string_view close);
 
   State state_ = NO_OUTPUT;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string_view>
 
 #include "dazodade/foundation/string.h"
@@ -13,6 +15,8 @@ namespace DAZodadeNS {
 /// short.
 class CompactText {
 public:
+  using Latin1Text = std::span<const unsigned char>;
+
   CompactText() = default;
   explicit CompactText(std::u16string_view text);
   CompactText(CompactText&& other) noexcept;
@@ -21,8 +25,17 @@ public:
 
   int length() const { return isInline() ? inlineLength_ : block().length; }
   UnicodeString toString() const;
-  /// Reuses the capacity of `target`.
-  void copyTo(UnicodeString& target) const;
+
+  /// Calls `action` with the text as it is stored: a Latin1Text or a std::u16string_view.
+  template <class Action>
+  void visit(const Action& action) const {
+    const void* units = isInline() ? storage_ : block().units;
+    const auto count = static_cast<size_t>(length());
+    if (isLatin1_)
+      action(Latin1Text(static_cast<const unsigned char*>(units), count));
+    else
+      action(std::u16string_view(static_cast<const char16_t*>(units), count));
+  }
 
 private:
   struct Block {
@@ -34,7 +47,11 @@ private:
   static constexpr uint8_t kInBlock = UINT8_MAX;
 
   bool isInline() const { return inlineLength_ != kInBlock; }
-  Block block() const;
+  Block block() const {
+    Block stored;
+    std::memcpy(&stored, storage_, sizeof stored);
+    return stored;
+  }
   void* allocate(size_t length);
 
   // Either the code units or a Block.

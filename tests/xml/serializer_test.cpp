@@ -29,7 +29,8 @@ protected:
 
   std::ostringstream stream;
   ZRPtr<ZRXmlSerializer> out = ZRXmlUtil::createXmlSerializer();
-  const ZRName none, n = name("N"), m = name("M"), p = name("p"), a = name("a"), b = name("b");
+  const ZRName none = EMPTY_NAME, n = name("N"), m = name("M"), p = name("p"), a = name("a"),
+               b = name("b");
 };
 
 TEST_F(Serializer, TheEncodingDecidesDeclarationAndBytes) {

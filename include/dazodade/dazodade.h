@@ -48,6 +48,7 @@
 #include "dazodade/values/writing_mode.h"
 #include "dazodade/values/xls_format.h"
 #include "dazodade/xml/attr.h"
+#include "dazodade/xml/compact_text.h"
 #include "dazodade/xml/document.h"
 #include "dazodade/xml/element.h"
 #include "dazodade/xml/msxml_parser.h"

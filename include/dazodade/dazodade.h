@@ -33,6 +33,7 @@
 #include "dazodade/io/uri_stream.h"
 #include "dazodade/io/zip_entry.h"
 #include "dazodade/io/zip_file.h"
+#include "dazodade/platform/msxml.h"
 #include "dazodade/values/bit_iterator.h"
 #include "dazodade/values/color.h"
 #include "dazodade/values/lang.h"

@@ -40,8 +40,20 @@ std::string readAll(ZROleCompStream& stream) {
   return bytes;
 }
 
+// Windows code pages that ICU knows by their standard names only.
+constexpr struct {
+  uint16_t codePage;
+  const char* converter;
+} kStandardCodePages[] = {
+    {20932, "EUC-JP"},      {20936, "GB2312"},      {28591, "ISO-8859-1"},  {50220, "ISO-2022-JP"},
+    {50221, "ISO-2022-JP"}, {50222, "ISO-2022-JP"}, {50225, "ISO-2022-KR"}, {51932, "EUC-JP"},
+    {51936, "GB2312"},      {52936, "HZ"},
+};
+
 // The number is Windows's. ICU's "cp" names are IBM's, which agree only for some code pages.
 std::string converterOf(uint16_t codePage) {
+  for (const auto& [number, converter] : kStandardCodePages)
+    if (number == codePage) return converter;
   for (const char* prefix : {"windows-", "cp"}) {
     std::string name = prefix + std::to_string(codePage);
     UErrorCode status = U_ZERO_ERROR;

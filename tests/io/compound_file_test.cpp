@@ -213,8 +213,10 @@ TEST(PropertySet, DecodesWindowsCodePages) {
     std::string bytes;
     UnicodeString title;
   } cases[] = {
-      {1252, "\x80\0junk"s, u"€"}, {10000, "\x8E\0"s, u"é"}, {1200, "a\0\x42\x30\0\0"s, u"aあ"},
-      {0xFFFFFDE9, "é\0"s, u"é"},  {949, "\x81\x41", u"갂"}, {7, "\x82\xA0", u"あ"},
+      {1252, "\x80\0junk"s, u"€"},        {10000, "\x8E\0"s, u"é"},
+      {1200, "a\0\x42\x30\0\0"s, u"aあ"}, {0xFFFFFDE9, "é\0"s, u"é"},
+      {949, "\x81\x41", u"갂"},           {7, "\x82\xA0", u"あ"},
+      {28591, "\xC7\x61", u"Ça"},         {50220, "\x1B$BI=\x1B(B", u"表"},
   };
   for (const auto& [codePage, bytes, title] : cases) {
     InMemory ole(

@@ -147,6 +147,14 @@ TEST(JarUri, OpensNestedEntries) {
   };
   for (const auto& [uri, expected] : cases)
     EXPECT_EQ(contentOf(ZRUri(utf16(uri)).getIStream()), expected) << uri;
+
+  // What the download said of the archive says nothing of the entry.
+  ZRUri::ContentInfo info;
+  const UnicodeString archive =
+      server.serve("/typed.zip", {outer, 200, {{"Content-Type", "application/zip"}}});
+  EXPECT_EQ(contentOf(ZRUri(u"jar:" + archive + u"!/t").getIStream(&info, nullptr)), "text");
+  EXPECT_EQ(info.contentType, u"");
+  EXPECT_EQ(info.contentLength, -1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace {
 struct Features {
   bool aes = false;
   bool sha = false;
+  bool bmi2 = false;
 };
 
 Features detectFeatures() {
@@ -22,7 +23,9 @@ Features detectFeatures() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (!__get_cpuid(kBasicFeatures, &eax, &ebx, &ecx, &edx) || !(ecx & bit_SSE4_1)) return found;
   found.aes = ecx & bit_AES;
-  found.sha = __get_cpuid_count(kExtendedFeatures, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_SHA);
+  if (!__get_cpuid_count(kExtendedFeatures, 0, &eax, &ebx, &ecx, &edx)) return found;
+  found.sha = ebx & bit_SHA;
+  found.bmi2 = ebx & bit_BMI2;
 #endif
   return found;
 }
@@ -42,6 +45,10 @@ bool useAesInstructions() {
 
 bool useShaInstructions() {
   return s_allowed && features().sha;
+}
+
+bool useBmi2Instructions() {
+  return s_allowed && features().bmi2;
 }
 
 void allowProcessorInstructions(bool allowed) {

@@ -6,6 +6,7 @@ namespace DAZodadeNS::crypto {
 
 bool useAesInstructions();
 bool useShaInstructions();
+bool useBmi2Instructions();
 
 /// Lets the tests run the portable forms on a processor that has the instructions.
 void allowProcessorInstructions(bool allowed);

@@ -10,6 +10,7 @@ namespace DAZodadeNS::crypto {
 
 using Sha1Hash = std::array<uint32_t, 5>;
 using Sha256Hash = std::array<uint32_t, 8>;
+using Sha512Hash = std::array<uint64_t, 8>;
 
 /// The fractional parts of the cube roots of the first 80 primes.
 inline constexpr std::array<uint64_t, 80> kSha512Constants = {
@@ -45,6 +46,7 @@ inline constexpr auto kSha256Constants = [] {
 #ifdef __x86_64__
 void compressSha1X86(Sha1Hash& hash, const unsigned char* blocks, size_t count);
 void compressSha256X86(Sha256Hash& hash, const unsigned char* blocks, size_t count);
+void compressSha512Bmi2(Sha512Hash& hash, const unsigned char* blocks, size_t count);
 #endif
 
 }  // namespace DAZodadeNS::crypto

@@ -1,8 +1,9 @@
-// SHA-256, SHA-384 and SHA-512 (FIPS 180-4): one algorithm, on words of two sizes.
+// SHA-256, SHA-384 and SHA-512 (FIPS 180-4).
 
 #include "crypto/digest_blocks.h"
 #include "crypto/processor.h"
 #include "crypto/sha.h"
+#include "crypto/sha2_rounds.h"
 #include "crypto/wipe.h"
 
 namespace DAZodadeNS {
@@ -10,22 +11,6 @@ namespace DAZodadeNS {
 using namespace crypto;
 
 namespace {
-
-using Distances = std::array<int, 3>;
-
-struct Sha256 {
-  using Word = uint32_t;
-  static constexpr auto& kConstants = kSha256Constants;
-  static constexpr Distances kSum0 = {2, 13, 22}, kSum1 = {6, 11, 25};
-  static constexpr Distances kSigma0 = {7, 18, 3}, kSigma1 = {17, 19, 10};
-};
-
-struct Sha512 {
-  using Word = uint64_t;
-  static constexpr auto& kConstants = kSha512Constants;
-  static constexpr Distances kSum0 = {28, 34, 39}, kSum1 = {14, 18, 41};
-  static constexpr Distances kSigma0 = {1, 8, 7}, kSigma1 = {19, 61, 6};
-};
 
 // The fractional parts of the square roots of the first eight primes; for SHA-384, of the next
 // eight.
@@ -41,48 +26,18 @@ constexpr std::array<uint64_t, 8> kSha384InitialHash = {
     0x67332667ffc00b31, 0x8eb44a8768581511, 0xdb0c2e0d64f98fa7, 0x47b5481dbefa4fa4,
 };
 
-template <class Word>
-Word sum(Word x, Distances by) {
-  return std::rotr(x, by[0]) ^ std::rotr(x, by[1]) ^ std::rotr(x, by[2]);
-}
-
-template <class Word>
-Word sigma(Word x, Distances by) {
-  return std::rotr(x, by[0]) ^ std::rotr(x, by[1]) ^ (x >> by[2]);
-}
-
-template <class Sha, class Word = typename Sha::Word>
-void compressBlock(std::array<Word, 8>& hash, const unsigned char* block) {
-  Word w[16];
-  auto [a, b, c, d, e, f, g, h] = hash;
-  // Unrolled, the eight variables change roles instead of moving.
-#pragma GCC unroll 80
-  for (size_t t = 0; t < Sha::kConstants.size(); ++t) {
-    if (t < 16)
-      w[t] = platform::loadBigEndian<Word>(block + t * sizeof(Word));
-    else
-      w[t % 16] += sigma(w[(t - 2) % 16], Sha::kSigma1) + w[(t - 7) % 16] +
-                   sigma(w[(t - 15) % 16], Sha::kSigma0);
-    const Word choice = g ^ (e & (f ^ g));
-    const Word majority = b ^ ((a ^ b) & (b ^ c));
-    const Word t1 = h + Sha::kConstants[t] + w[t % 16] + choice + sum(e, Sha::kSum1);
-    h = g, g = f, f = e, e = d + t1;
-    d = c, c = b, b = a, a = t1 + majority + sum(a, Sha::kSum0);
-  }
-  const Word result[] = {a, b, c, d, e, f, g, h};
-  for (size_t i = 0; i < hash.size(); ++i) hash[i] += result[i];
-}
-
-template <class Sha, class Word = typename Sha::Word>
-void compress(std::array<Word, 8>& hash, const unsigned char* blocks, size_t count) {
-  for (size_t i = 0; i < count; ++i) compressBlock<Sha>(hash, blocks + i * 16 * sizeof(Word));
-}
-
 void compressSha256(Sha256Hash& hash, const unsigned char* blocks, size_t count) {
 #ifdef __x86_64__
   if (useShaInstructions()) return compressSha256X86(hash, blocks, count);
 #endif
   compress<Sha256>(hash, blocks, count);
+}
+
+void compressSha512(Sha512Hash& hash, const unsigned char* blocks, size_t count) {
+#ifdef __x86_64__
+  if (useBmi2Instructions()) return compressSha512Bmi2(hash, blocks, count);
+#endif
+  compress<Sha512>(hash, blocks, count);
 }
 
 }  // namespace
@@ -108,15 +63,15 @@ void SHA256_CTX::Transform(const unsigned int* block) {
 SHA512_CTX::SHA512_CTX() : SHA512_CTX(kSha512InitialHash) {}
 
 void SHA512_CTX::Update(const unsigned char* data, uint64_t length) {
-  addToMessage(state_, compress<Sha512>, data, length);
+  addToMessage(state_, compressSha512, data, length);
 }
 
 void SHA512_CTX::Transform(const uint64_t* block) {
-  compress<Sha512>(state_.hash, reinterpret_cast<const unsigned char*>(block), 1);
+  compressSha512(state_.hash, reinterpret_cast<const unsigned char*>(block), 1);
 }
 
 void SHA512_CTX::Last() {
-  padMessage<std::endian::big>(state_, compress<Sha512>);
+  padMessage<std::endian::big>(state_, compressSha512);
 }
 
 void SHA512_CTX::finish(unsigned char* digest, size_t digestSize) {

@@ -21,11 +21,12 @@ Features detectFeatures() {
   constexpr unsigned kBasicFeatures = 1;
   constexpr unsigned kExtendedFeatures = 7;
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  const bool hasExtended = __get_cpuid_count(kExtendedFeatures, 0, &eax, &ebx, &ecx, &edx);
+  found.bmi2 = hasExtended && (ebx & bit_BMI2);
+  const bool hasSha = hasExtended && (ebx & bit_SHA);
   if (!__get_cpuid(kBasicFeatures, &eax, &ebx, &ecx, &edx) || !(ecx & bit_SSE4_1)) return found;
   found.aes = ecx & bit_AES;
-  if (!__get_cpuid_count(kExtendedFeatures, 0, &eax, &ebx, &ecx, &edx)) return found;
-  found.sha = ebx & bit_SHA;
-  found.bmi2 = ebx & bit_BMI2;
+  found.sha = hasSha;
 #endif
   return found;
 }

@@ -46,7 +46,7 @@ inline constexpr auto kSha256Constants = [] {
 #ifdef __x86_64__
 void compressSha1X86(Sha1Hash& hash, const unsigned char* blocks, size_t count);
 void compressSha256X86(Sha256Hash& hash, const unsigned char* blocks, size_t count);
-void compressSha512X86(Sha512Hash& hash, const unsigned char* blocks, size_t count);
+void compressSha512Bmi2(Sha512Hash& hash, const unsigned char* blocks, size_t count);
 #endif
 
 }  // namespace DAZodadeNS::crypto

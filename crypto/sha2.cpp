@@ -1,4 +1,4 @@
-// SHA-256, SHA-384 and SHA-512 (FIPS 180-4): one algorithm, on words of two sizes.
+// SHA-256, SHA-384 and SHA-512 (FIPS 180-4).
 
 #include "crypto/digest_blocks.h"
 #include "crypto/processor.h"
@@ -36,7 +36,7 @@ void compressSha256(Sha256Hash& hash, const unsigned char* blocks, size_t count)
 
 void compressSha512(Sha512Hash& hash, const unsigned char* blocks, size_t count) {
 #ifdef __x86_64__
-  if (useBmi2Instructions()) return compressSha512X86(hash, blocks, count);
+  if (useBmi2Instructions()) return compressSha512Bmi2(hash, blocks, count);
 #endif
   compress<Sha512>(hash, blocks, count);
 }

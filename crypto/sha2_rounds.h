@@ -1,16 +1,17 @@
-// The rounds of SHA-256 and SHA-512 (FIPS 180-4): one algorithm, on words of two sizes. A header,
-// so that an x86 file can compile the same rounds for instructions that the portable form may not
-// assume; the namespace is unnamed so that no such copy can stand in for the portable one.
+// The rounds of SHA-256 and SHA-512 (FIPS 180-4): one algorithm, on words of two sizes. They are
+// shared by the portable forms and by those compiled for more of the processor's instructions.
 
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 
 #include "crypto/sha.h"
 #include "platform/byte_order.h"
 
-namespace DAZodadeNS::crypto::sha2 {
-namespace {
+namespace DAZodadeNS::crypto {
 
 using Distances = std::array<int, 3>;
 
@@ -65,5 +66,4 @@ void compress(std::array<Word, 8>& hash, const unsigned char* blocks, size_t cou
   for (size_t i = 0; i < count; ++i) compressBlock<Sha>(hash, blocks + i * 16 * sizeof(Word));
 }
 
-}  // namespace
-}  // namespace DAZodadeNS::crypto::sha2
+}  // namespace DAZodadeNS::crypto

@@ -1,5 +1,6 @@
-// SHA-512 with the rotations of BMI2, which touch no flags and keep their source: the same rounds
-// as the portable form, in about a fifth fewer instructions.
+// SHA-512 and SHA-384 compiled for BMI2: the portable rounds, but with rorx, which rotates into a
+// new register without touching the flags. The rounds are mostly rotations of 64-bit words, and
+// this takes about a fifth off their time.
 
 #ifdef __x86_64__
 
@@ -8,10 +9,12 @@
 
 namespace DAZodadeNS::crypto {
 
-[[gnu::target("bmi2"), gnu::flatten]] void compressSha512X86(Sha512Hash& hash,
-                                                             const unsigned char* blocks,
-                                                             size_t count) {
-  sha2::compress<sha2::Sha512>(hash, blocks, count);
+// Flattening compiles every step of the rounds into this one function, for BMI2; the same steps
+// elsewhere stay as they are.
+[[gnu::target("bmi2"), gnu::flatten]] void compressSha512Bmi2(Sha512Hash& hash,
+                                                              const unsigned char* blocks,
+                                                              size_t count) {
+  compress<Sha512>(hash, blocks, count);
 }
 
 }  // namespace DAZodadeNS::crypto

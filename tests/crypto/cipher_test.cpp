@@ -142,6 +142,32 @@ TEST(Rc4, GivesThePublishedKeystreamAcrossCalls) {
   EXPECT_EQ(Bytes(stream.end() - 16, stream.end()), fromHex("ff25b58995996707e51fbdf08b34d875"));
 }
 
+// OpenSSL keeps RC4 for the same reason as we do, and marks it deprecated.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+Bytes oracleRc4(const Bytes& key, const Bytes& data) {
+  ::RC4_KEY schedule;
+  RC4_set_key(&schedule, key.size(), key.data());
+  Bytes output(data.size());
+  ::RC4(&schedule, data.size(), data.data(), output.data());
+  return output;
+}
+#pragma GCC diagnostic pop
+
+TEST(Rc4, AgreesWithOpenSslForAnyKeyWhereverTheDataIsSplit) {
+  std::mt19937 random(1);
+  for (int trial = 0; trial < 200; ++trial) {
+    const Bytes key = bytesOf(randomBytes(1 + random() % 256, random()));
+    Bytes data = bytesOf(randomBytes(random() % 2000, random()));
+    const Bytes expected = oracleRc4(key, data);
+    DAZodadeNS::RC4_KEY cipher(key.size(), key.data());
+    const int split = random() % (data.size() + 1);
+    cipher.RC4(split, data.data(), data.data());
+    cipher.RC4(data.size() - split, data.data() + split, data.data() + split);
+    ASSERT_EQ(data, expected) << trial;
+  }
+}
+
 TEST(Rc4, ReadsNothingOfAnEmptyKey) {
   const auto keystream = [](int keyLength, unsigned char key) {
     Bytes stream(8);

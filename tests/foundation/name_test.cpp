@@ -1,7 +1,10 @@
 #include "dazodade/foundation/name.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -9,6 +12,27 @@
 #include "dazodade/foundation/name_table.h"
 
 #include "tests/support/support.h"
+
+namespace {
+
+// Counts what this thread allocates through new, so that a test can show a path allocates nothing.
+thread_local long t_allocations = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++t_allocations;
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t /*size*/) noexcept {
+  std::free(memory);
+}
 
 namespace DAZodadeNS {
 namespace {
@@ -28,6 +52,26 @@ TEST(BuiltinNames, GoFromNumberToStringAndBack) {
     EXPECT_EQ(ZRName(ZRNameEnum(number)).toString(), text);
     EXPECT_EQ(ZRNameTable::getSharedNameEnum(text), number);
   }
+}
+
+// Every parse interns each name it meets, so finding a built-in one must cost no allocation.
+TEST(BuiltinNames, AreFoundWithoutAllocating) {
+  std::vector<std::u16string_view> texts;
+  for (int number = 1; number <= LAST_BUILTIN_NAME; ++number) {
+    const UnicodeString& text = ZRNameTable::getBuiltinNameString(ZRNameEnum(number));
+    texts.emplace_back(text.getBuffer(), text.length());
+  }
+  const UnicodeString longText(u"application/x-vnd.zr-barcode");
+
+  const long before = t_allocations;
+  int misses =
+      ZRNameTable::getSharedNameEnum(longText) == NAME_APPLICATION_X_VND_ZR_BARCODE ? 0 : 1;
+  for (int number = 1; number <= LAST_BUILTIN_NAME; ++number)
+    misses += ZRNameTable::intern(texts[number - 1]) != number;
+  const long allocations = t_allocations - before;
+
+  EXPECT_EQ(misses, 0);
+  EXPECT_EQ(allocations, 0);
 }
 
 TEST(BuiltinNames, KeepTheNumbersThatHostsHaveStored) {

@@ -5,6 +5,9 @@
 
 #include "dazodade/foundation/lock.h"
 #include "dazodade/foundation/ptr.h"
+#include "dazodade/xml/attr.h"
+#include "dazodade/xml/document.h"
+#include "dazodade/xml/element.h"
 
 #include "tests/support/support.h"
 
@@ -66,6 +69,38 @@ TEST(Ptr, NarrowsByTypeIdentifier) {
   EXPECT_TRUE(circle.isNull());
   EXPECT_EQ(round->getRefCount(), 1);
   EXPECT_TRUE(ZRPtr<const Circle>(round.get()));
+}
+
+// Hosts store these identifiers and read these names, so they are fixed. A class that has none of
+// its own, such as Attr, answers as its base.
+TEST(TypeTable, GivesTheLibrarysClassesTheirFixedIdentifiers) {
+  const ZRPtr<ZRDocument> doc = new ZRDocument;
+  const ZRPtr<ZRElement> element = doc->createElementNS(NAME_NS_SVG, NAME_SVG);
+  const ZRPtr<ZRAttr> attr = doc->createAttribute(NAME_ID);
+  element->setAttributeNode(attr);
+  const struct {
+    ZRPtr<ZRRCObject> object;
+    UnicodeString name;
+    std::vector<unsigned> chain;
+    unsigned notInChain;
+  } cases[] = {
+      {element, u"ElementNS", {0x92c5c0b8, 0x883d36c4, 0x9b60777d, 0xff72074a}, 0x507dd55f},
+      {attr, u"ZRAttr", {0x507dd55f, 0xff72074a}, 0xf2136280},
+      {doc->createAttributeNS(NAME_NS_SVG, NAME_ID),
+       u"AttrNS",
+       {0xf2136280, 0x507dd55f},
+       0x883d36c4},
+      {element->getAttributes(), u"AttrNodeMap", {0x95f69a2c, 0xde19e4a4, 0x6d959880}, 0xb426d516},
+      {doc->createProcessingInstruction(u"pi"), u"ZRPINode", {0x6b12de7c, 0xd8444919}, 0x9b60777d},
+      {doc, u"ZRDocument", {0x2a780ab6, 0xff72074a}, 0xb7475c6f},
+  };
+  for (const auto& [object, name, chain, notInChain] : cases) {
+    EXPECT_EQ(object->getTypeName(), name);
+    EXPECT_EQ(object->getTypeID(), chain.front()) << name;
+    for (const unsigned id : chain) EXPECT_TRUE(object->isA(id)) << name << ' ' << std::hex << id;
+    EXPECT_TRUE(object->isA(0xd18d040a) && object->isA(0xdf537371)) << name;
+    EXPECT_FALSE(object->isA(notInChain)) << name;
+  }
 }
 
 TEST(Threads, GuardsNestAndExcludeAndCountsAreAtomic) {

@@ -9,7 +9,6 @@
 namespace DAZodadeNS {
 
 using namespace crypto;
-using namespace crypto::sha2;
 
 namespace {
 

@@ -66,6 +66,7 @@ TEST(ParserEncodings, AWideInputStaysWide) {
       {
           {wide(declaring("Shift_JIS", "あ")), "<a>[あ]</a>"},
           {wide(declaring("utf-8", "あ")), "<a>[あ]</a>"},
+          {encode(utf16(declaring("ISO-8859-1", "あ")), "UTF-32BE"), "<a>[あ]</a>"},
           {wide(" <a>あ</a>"), "<a>[あ]</a>"},
           {wide("<html><meta charset=latin1>あ"),
            "<html><head><meta charset=latin1></meta>[あ]</head></html>"},

@@ -175,8 +175,8 @@ ElementReader::Outcome ElementReader::readEndTag() {
   scanner_.expect(u'>');
   // A stray end tag of HTML has become an empty element.
   isEmptyTag_ = scanner_.event() == ZRXmlParser::START_TAG;
-  // The events of HTML balance whatever the input is.
-  return isHtml() && scopes_->getDepth() == 0 ? TAG_DROPPED : outcome;
+  // An end tag outside all elements closes nothing, so that the events balance whatever the input.
+  return scopes_->getDepth() == 0 ? TAG_DROPPED : outcome;
 }
 
 }  // namespace DAZodadeNS::markup

@@ -160,10 +160,11 @@ ElementReader::Outcome ElementReader::recoverFromEndTag(const QName& name) {
   const QName open = openElementName();
   if (ending.prefix == open.prefix && ending.localName == open.localName) return DONE;
 
-  // An end tag does not reach out of an element that would have ended its own.
-  const bool isOpen = !ending.isEmpty() && !closesAtEndTag(ending.localName, open.localName) &&
-                      scopes_->isElementOpen(ending.prefix, ending.localName);
-  const bool isOptional = (isOpen && closesAtEndTag(open.localName, ending.localName)) ||
+  const bool isOpen = !ending.isEmpty() && scopes_->isElementOpen(ending.prefix, ending.localName);
+  // Only an element that does not bound the one it closes leaves its end tag optional; an end tag
+  // for an element further out closes all in between all the same, if not without complaint.
+  const bool isOptional = (isOpen && !closesAtEndTag(ending.localName, open.localName) &&
+                           closesAtEndTag(open.localName, ending.localName)) ||
                           closesOptionalEndTag(open.localName, ending.localName);
   if (!isOptional) scanner_.report(ERR_XML_RECOVERABLE_END_TAG, abridge(ending), abridge(open));
   if (isOptional || isOpen) {

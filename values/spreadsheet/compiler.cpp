@@ -1,7 +1,9 @@
 // ZRXlsFormatString::fmtget: from the text of a format to its sections.
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "dazodade/foundation/char.h"
@@ -319,8 +321,11 @@ private:
     const std::u16string_view text = take(rest_.find_first_not_of(u"0123456789.+-"));
     ZRTokenizer tokenizer(toUnicodeString(text));
     const ZRValue value = tokenizer.nextTokenValueExp();
-    section_->condValue = value.getRealValue();
-    return value.isNumeric() && !value.isCharacter() && *tokenizer.getPtr() == u'\0';
+    if (!value.isNumeric() || value.isCharacter() || *tokenizer.getPtr() != u'\0') return false;
+    // The value has the precision of a float only, with which [=0.1] would never hold for 0.1.
+    std::string digits(text.begin() + (text.front() == u'+' ? 1 : 0), text.end());
+    std::from_chars(digits.data(), digits.data() + digits.size(), section_->condValue);
+    return true;
   }
 
   std::u16string_view rest_;

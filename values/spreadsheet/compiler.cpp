@@ -324,7 +324,9 @@ private:
     if (!value.isNumeric() || value.isCharacter() || *tokenizer.getPtr() != u'\0') return false;
     // The value has the precision of a float only, with which [=0.1] would never hold for 0.1.
     std::string digits(text.begin() + (text.front() == u'+' ? 1 : 0), text.end());
-    std::from_chars(digits.data(), digits.data() + digits.size(), section_->condValue);
+    const char* const end = digits.data() + digits.size();
+    if (std::from_chars(digits.data(), end, section_->condValue).ec != std::errc())
+      section_->condValue = value.getRealValue();
     return true;
   }
 

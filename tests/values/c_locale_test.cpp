@@ -31,6 +31,7 @@ TEST_F(DecimalCommaLocale, LeavesNumberTextAlone) {
       {u"General", u"1234.75"},
       {u"[>1234.5]0.0E+0", u"1.2E+3"},
       {u"#_ ?/?", u"1234 3/4"},
+      {uR"(yyyy/m/d\ h:mm:ss.0)", u"1903/5/18 18:00:00.0"},
   };
   for (const auto& [format, expected] : cases)
     EXPECT_EQ(ZRXlsFormatString().FormatString(format, 1234.75), expected);

@@ -17,6 +17,7 @@ TEST(Lang, EveryCodeOfALanguageGivesTheSameOne) {
       {{u"chi", u"TW"}, u"zh-TW", u"zho-TW"},
       {NAME_JPN, u"ja", u"jpn"},
       {"gerX", u"gerx", u""},
+      {"jav", u"jw", u"jaw"},
   };
   for (const auto& [lang, text, iso3] : cases) {
     EXPECT_EQ(lang.toString(), text);

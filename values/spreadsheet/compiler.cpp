@@ -1,7 +1,9 @@
 // ZRXlsFormatString::fmtget: from the text of a format to its sections.
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "dazodade/foundation/char.h"
@@ -319,8 +321,13 @@ private:
     const std::u16string_view text = take(rest_.find_first_not_of(u"0123456789.+-"));
     ZRTokenizer tokenizer(toUnicodeString(text));
     const ZRValue value = tokenizer.nextTokenValueExp();
-    section_->condValue = value.getRealValue();
-    return value.isNumeric() && !value.isCharacter() && *tokenizer.getPtr() == u'\0';
+    if (!value.isNumeric() || value.isCharacter() || *tokenizer.getPtr() != u'\0') return false;
+    // The value has the precision of a float only, with which [=0.1] would never hold for 0.1.
+    std::string digits(text.begin() + (text.front() == u'+' ? 1 : 0), text.end());
+    const char* const end = digits.data() + digits.size();
+    if (std::from_chars(digits.data(), end, section_->condValue).ec != std::errc())
+      section_->condValue = value.getRealValue();
+    return true;
   }
 
   std::u16string_view rest_;

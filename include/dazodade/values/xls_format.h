@@ -41,7 +41,6 @@ public:
     uint8_t colour = 0;
     /// A Condition.
     uint8_t condOp = COND_NONE;
-    /// Has the precision of a float.
     double condValue = 0;
     /// A SectionType.
     uint8_t sectionType = SECTION_UNTYPED;

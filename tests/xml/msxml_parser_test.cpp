@@ -1,9 +1,11 @@
 #include "dazodade/xml/msxml_parser.h"
 
+#include <csignal>
 #include <sstream>
 
 #include <libxml/globals.h>
 #include <libxml/xmlerror.h>
+#include <sys/resource.h>
 
 #include "tests/support/http_server.h"
 #include "tests/xml/tree_support.h"
@@ -163,6 +165,22 @@ TEST_F(MsxmlParser, DownloadsThroughARedirection) {
 TEST_F(MsxmlParser, ABrokenStreamIsNoShortDocument) {
   test::TrickleStream stream("<a/>", 5, test::TrickleStream::BREAKS);
   EXPECT_EQ(errorOf([&] { parser->setInput(stream, u"", u""); }).getErrorCode(), ERR_INPUT_STREAM);
+}
+
+// A file size limit fails the write as a full disk would.
+TEST_F(MsxmlParser, ACopyThatCannotBeWrittenIsNoShortDocument) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::istringstream stream("<a>" + std::string(100'000, 'x') + "</a>");
+  const ZRError error = errorOf([&] { parser->setInput(stream, u"", u""); });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(error.getErrorCode(), ERR_OUTPUT_STREAM);
+  EXPECT_EQ(parser->getEventType(), ZRXmlParser::END_DOCUMENT);
 }
 
 TEST_F(MsxmlParser, WalksADocumentThatTheHostLoaded) {

@@ -117,6 +117,8 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
        R"(<p:a xml:b="1" xmlns:p="N"/>)"},
       {[&] { out->startTag(n, a).attribute(m, b, u"1"); },
        R"(<_N1:a _N2:b="1" xmlns:_N1="N" xmlns:_N2="M"/>)"},
+      {[&] { out->startTag(n, none, a).attribute(n, none, b, u"1").attribute(n, a, u"2"); },
+       R"(<a _N1:b="1" _N1:a="2" xmlns="N" xmlns:_N1="N"/>)"},
       {[&] { out->startTag(n, p, a).startTag(m, p, a).startTag(n, b); },
        R"(<p:a xmlns:p="N"><p:a xmlns:p="M"><_N1:b xmlns:_N1="N"/></p:a></p:a>)"},
   };

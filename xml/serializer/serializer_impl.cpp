@@ -163,6 +163,18 @@ ZRName ZRXmlSerializerImpl::getPrefix(ZRName ns, bool generate) {
   return prefix;
 }
 
+// The default namespace does not reach attributes: one in a namespace needs a prefix, or it would
+// read back as one in none.
+ZRName ZRXmlSerializerImpl::attributePrefix(ZRName ns) {
+  if (ns.isEmpty()) return {};
+  ZRName prefix = prefixInEffect(ns);
+  if (prefix.isEmpty()) {
+    prefix = unusedPrefix();
+    namespaces_.declarePrefix(prefix, ns);
+  }
+  return prefix;
+}
+
 ZRName ZRXmlSerializerImpl::prefixInEffect(ZRName ns) const {
   // The manager also offers a prefix that an inner scope has bound anew.
   const ZRName prefix = namespaces_.lookupPrefix(ns);
@@ -250,8 +262,8 @@ void ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name, co
     namespaces_.declarePrefix(name == NAME_XMLNS ? ZRName() : name, nameOf(value));
     return;
   }
-  if (generate)
-    prefix = getPrefix(ns, true);
+  if (generate || (prefix.isEmpty() && !ns.isEmpty()))
+    prefix = attributePrefix(ns);
   else if (!prefix.isEmpty() && !ns.isEmpty() && (prefix != NAME_XML || ns != NAME_NS_XML))
     namespaces_.declarePrefix(prefix, ns);
   out_.write(" ");

@@ -74,6 +74,7 @@ private:
   void textSub(const Text& text);
   [[noreturn]] void throwEndTagMismatch(ZRName ns, ZRName name);
 
+  ZRName attributePrefix(ZRName ns);
   ZRName prefixInEffect(ZRName ns) const;
   ZRName unusedPrefix() const;
 

@@ -55,7 +55,9 @@ public:
   /// The forms without a prefix take that of getPrefix(ns, true).
   virtual ZRXmlSerializer& startTag(ZRName ns, ZRName prefix, ZRName name) = 0;
   virtual ZRXmlSerializer& startTag(ZRName ns, ZRName name) = 0;
-  /// A namespace declaration goes after the other attributes, unless it is in effect already.
+  /// A namespace declaration goes after the other attributes, unless it is in effect already. An
+  /// attribute in a namespace is always written with a prefix, made up if need be, because the
+  /// default namespace does not apply to attributes.
   virtual ZRXmlSerializer& attribute(ZRName ns, ZRName prefix, ZRName name,
                                      const UnicodeString& value) = 0;
   virtual ZRXmlSerializer& attribute(ZRName ns, ZRName name, const UnicodeString& value) = 0;

@@ -7,6 +7,12 @@
 #include <httplib.h>
 #include <openssl/x509.h>
 
+// The server library is not built for ThreadSanitizer, which cannot see its own ordering of its
+// worker threads and so reports races between them. What the tests check is the client side.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libcpp-httplib.so\n";
+}
+
 namespace DAZodadeNS::test {
 namespace {
 

@@ -68,10 +68,12 @@ bool opensString(char16_t c, QuoteMode mode) {
          (c == '\'' && (mode & ZRUtil::QUOTE_SINGLE));
 }
 
-// These two are given the text after a backslash, and return where the escape ends.
+// These two are given the text after a backslash, and return where the escape ends, or null where
+// the reading stops.
 
 const char16_t* readUnicodeEscape(const char16_t* next, UnicodeString& out) {
-  if (*next != 'u') return *next ? nullptr : next;
+  // Any other escape, a lone backslash at the end included, stops the reading on the backslash.
+  if (*next != 'u') return nullptr;
   if (ZRChar::isHexDigit(*++next)) {
     out.append(static_cast<char16_t>(ZRUtil::parseHexNum(next, &next, kUnicodeEscapeDigits)));
     return next;

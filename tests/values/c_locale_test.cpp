@@ -1,6 +1,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "dazodade/values/color.h"
 #include "dazodade/values/util.h"
 #include "dazodade/values/xls_format.h"
 
@@ -23,6 +24,8 @@ class DecimalCommaLocale : public testing::Test {
 
 TEST_F(DecimalCommaLocale, LeavesNumberTextAlone) {
   EXPECT_EQ(ZRUtil::toString(1234.5), u"1234.5");
+  EXPECT_EQ(ZRUtil::toString(1e-5), u"1e-005");
+  EXPECT_EQ(ZRColor(0.25f).toString(true), u"#404040 icc-color(#GRAYSCALE,0.25)");
   EXPECT_EQ(ZRUtil::parseNumber(u"1.5"), 1.5);
   EXPECT_EQ(ZRUtil::parseNumber(u"1.50000000000000000000"), 1.5);
 

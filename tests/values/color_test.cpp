@@ -65,6 +65,7 @@ TEST(Color, TextAndValueReadBackEqual) {
       {ZRColor::getCurrentColor(), u"currentColor", u"currentColor"},
       {ZRColor(0, 0, 0, 2), u"rgb-icc(0,0,0,#CMYK,0,0,0,1)", u"black icc-color(#CMYK,0,0,0,1)"},
       {ZRColor(0.25f), u"rgb-icc(64,64,64,#GRAYSCALE,0.25)", u"#404040 icc-color(#GRAYSCALE,0.25)"},
+      {ZRColor(1e-5f), u"rgb-icc(0,0,0,#GRAYSCALE,1e-005)", u"black icc-color(#GRAYSCALE,1e-005)"},
       {ZRColor(kGold, u"a\"b", 1), u"rgb-icc(255,215,0,#SEPARATION,\"a\"\"b\",1)",
        u"gold icc-color(#SEPARATION,\"a\"\"b\",1)"},
       {ZRColor(kGold, u"", 0.5f, 0, 0.25f, 1, 0),

@@ -105,6 +105,13 @@ TEST(Quoting, ReadsEscapesAndRefusesWhatIsBroken) {
   };
   for (const auto& [mode, text, quoted] : cases)
     EXPECT_EQ(orBogus(ZRUtil::unquoteString(quoted, ZRUtil::QuoteMode(mode))), text) << quoted;
+
+  // Without quotes, an escape that is not known ends the text on its backslash, even the last one.
+  for (const char16_t* text : {u"a\\n", u"a\\"}) {
+    const char16_t* end = nullptr;
+    EXPECT_EQ(ZRUtil::parseString(text, &end, ZRUtil::QUOTE_UNICODE_ESCAPES), u"a");
+    EXPECT_EQ(end - text, 1);
+  }
 }
 
 TEST(EncodingNames, AliasesIgnoreCasePunctuationAndLeadingZeros) {

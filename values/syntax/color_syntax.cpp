@@ -27,12 +27,18 @@ bool atEnd(ZRTokenizer& tokens) {
   return tokens.nextToken() == ZRTokenizer::TOKEN_END;
 }
 
+// The text of a colour writes a component below 0.0001 with an exponent, "1e-005", so that is how
+// an argument is read: as a sign and digits alone it would be misread as 1 and a name.
+ZRValue readArgument(ZRTokenizer& tokens) {
+  return tokens.nextTokenValueExp();
+}
+
 template <size_t kCount>
 std::array<ZRValue, kCount> readArguments(ZRTokenizer& tokens) {
   std::array<ZRValue, kCount> values;
   for (size_t i = 0; i < kCount; ++i) {
     if (i > 0) tokens.skipSeparator(',');
-    values[i] = tokens.nextTokenValueSigned();
+    values[i] = readArgument(tokens);
   }
   return values;
 }
@@ -92,7 +98,7 @@ MaybeColor parseIccColorArguments(const MaybeColor& rgb, ZRTokenizer& tokens) {
   for (ZRValue& value : values) {
     tokens.skipSeparator(',');
     if (tokens.scanSeparator(')')) break;
-    value = tokens.nextTokenValueSigned();
+    value = readArgument(tokens);
   }
   if (tokens.nextToken() != ')' || !atEnd(tokens)) return std::nullopt;
 

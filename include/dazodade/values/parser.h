@@ -23,7 +23,7 @@ public:
   /// "#f00", rgb(), cmyk() or rgb-icc() as a colour value; a lone name, number or string as parse()
   /// gives it. With `iccSuffix`, icc-color() may stand alone or follow a colour, and whatever else
   /// follows a colour is ignored. The colour spaces are #CMYK, #GRAYSCALE, #SEPARATION and
-  /// #REGISTRATION.
+  /// #REGISTRATION. An argument may have an exponent, as ZRColor::toString() writes the smallest.
   static ZRValue parseColor(const UnicodeString& text, bool iccSuffix = false);
 
   // Links. The first three give compounds with any of the members uri, page, last-page, view, zoom,

@@ -144,6 +144,18 @@ TEST(QelWriter, AppliesItsOptions) {
   EXPECT_EQ(encode(UnicodeString(u"\0\nb\0", 4), "UTF-16", true), "\xFF\xFE\0\0\n\0b\0"s);
 }
 
+TEST(QelWriter, TakesItsTextOneByteAtATime) {
+  const UnicodeString text = kAstral + kJapanese;
+  for (const char* name : {"UTF-8", "EUC-JP"}) {
+    std::ostringstream target;
+    {
+      ZRQelOStream stream(&target, name);
+      for (const char byte : unitBytes(text)) stream.put(byte).flush();
+    }
+    EXPECT_TRUE(target.str() == encode(text, name)) << name;
+  }
+}
+
 TEST(QelWriter, RawBytesComeInOrderAndUnshifted) {
   std::ostringstream target;
   TrickleStream source("!", 1, TrickleStream::BREAKS);

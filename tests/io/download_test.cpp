@@ -26,6 +26,8 @@ TEST(Download, DeliversTheBodyAndTellsWhenItBreaksOff) {
   const std::tuple<HttpServer::Response, Ending, int> cases[] = {
       {{.body = bytes}, GOOD, 300'000},
       {{.body = "late", .chunked = true, .delay = 20ms}, GOOD, -1},
+      {{.body = bytes.substr(0, 3000), .step = 1}, GOOD, 3000},
+      {{.body = bytes.substr(0, 3000), .chunked = true, .step = 1}, GOOD, -1},
       {{.body = ""}, GOOD, 0},
       {{.body = bytes, .claimedLength = 300'001}, BAD, 300'001},
       {{.body = "a", .claimedLength = (1ULL << 32) + 1}, BAD, -1},

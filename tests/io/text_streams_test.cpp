@@ -14,13 +14,18 @@ using namespace std::literals;
 using namespace test;
 
 const UnicodeString kJapanese =
-    u"これは日本語の文章です。文字コードを正しく判定できるかどうかを調べます。\n";
+    u"これは日本語の文章です。文字コードを正しく判定できるかどうかを調べます。\n"
+    u"「東京駅」から『新大阪』まで、のぞみ号（全席指定）で約２時間３０分かかります。"
+    u"ホテル・レストランの予約は、メール（info@example.jp）でも受け付けております。\n";
 const UnicodeString kSimplified =
-    u"这是一个用来检查编码的中文句子，我们希望它在转换以后不会有任何变化。\n";
+    u"这是一个用来检查编码的中文句子，我们希望它在转换以后不会有任何变化。\n"
+    u"《红楼梦》是中国古典小说的巅峰之作；书中人物约有四百多个，“宝玉”和“黛玉”最为人熟知！\n";
 const UnicodeString kTraditional =
-    u"這是一個用來檢查編碼的中文句子，我們希望它在轉換以後不會有任何變化。\n";
+    u"這是一個用來檢查編碼的中文句子，我們希望它在轉換以後不會有任何變化。\n"
+    u"「臺灣」的高鐵從臺北到高雄只要九十分鐘左右；票價約為新臺幣一千四百九十元。\n";
 const UnicodeString kKorean =
-    u"이것은 인코딩을 확인하기 위한 한국어 문장입니다. 변환한 다음에도 그대로 있어야 합니다.\n";
+    u"이것은 인코딩을 확인하기 위한 한국어 문장입니다. 변환한 다음에도 그대로 있어야 합니다.\n"
+    u"「서울」에서 부산까지 KTX로 약 2시간 30분이 걸립니다. 표는 역이나 누리집에서 살 수 있어요!\n";
 const UnicodeString kAstral = u"a😀é語 ";
 
 std::string byIconv(const UnicodeString& text, const char* encoding) {

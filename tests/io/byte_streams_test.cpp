@@ -170,7 +170,10 @@ TEST(Gzip, AgreesWithTheGzipProgramBothWays) {
   const std::string large = repeated(kContent, 4);
   for (const std::string& content : {""s, "x"s, kContent, large}) {
     SCOPED_TRACE(content.size());
-    ZRGzipOStream(utf16(directory.path() / "ours.gz")) << content;
+    {
+      ZRGzipOStream ours(utf16(directory.path() / "ours.gz"));
+      for (const char byte : content) ours.put(byte);
+    }
     // The program checks the CRC and the length that the trailer gives.
     ASSERT_EQ(runGzip(directory, "-t ours.gz"), 0);
     ASSERT_EQ(runGzip(directory, "-dc ours.gz >ours"), 0);

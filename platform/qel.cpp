@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
@@ -48,6 +49,8 @@ constexpr UConverterType kTypesWithMark[] = {UCNV_UTF8, UCNV_UTF16_LittleEndian,
 // Shift_JIS only, and leaves no way to write the wave dash of the standard.
 constexpr std::u16string_view kJisCharacters = u"\u301C\u2016\u2212\u00A2\u00A3\u00AC";
 constexpr std::u16string_view kWindowsCharacters = u"\uFF5E\u2225\uFF0D\uFFE0\uFFE1\uFFE2";
+// In EUC-JP it leads the characters of JIS X 0212.
+constexpr char kSingleShift3 = '\x8F';
 
 bool hasNameBeginning(const Converter& converter, std::string_view prefix) {
   UErrorCode error = U_ZERO_ERROR;
@@ -113,20 +116,31 @@ void substitute(const void* context, UConverterFromUnicodeArgs* arguments, const
   ucnv_cbFromUWriteUChars(arguments, &unit, unit + 1, 0, error);
 }
 
-// Runs one of ICU's two conversions over all of `input`, and appends what comes of it.
+// Runs one of ICU's two conversions over all of `input`, and appends what comes of it. With
+// `offsets`, each unit of the output gets the index in `input` where its character began, or -1 if
+// it began in an earlier input.
 template <class Convert, class From, class To>
 bool convertAll(Convert convert, Converter& converter, std::basic_string_view<From> input,
-                size_t expectedSize, bool flush, std::basic_string<To>& output) {
+                size_t expectedSize, bool flush, std::basic_string<To>& output,
+                std::vector<int32_t>* offsets = nullptr) {
   const From* next = input.data();
   UErrorCode error = U_BUFFER_OVERFLOW_ERROR;
   while (error == U_BUFFER_OVERFLOW_ERROR) {
     error = U_ZERO_ERROR;
-    output.resize(output.size() + expectedSize);
-    To* const limit = output.data() + output.size();
-    To* end = limit - expectedSize;
-    convert(converter.getAlias(), &end, limit, &next, input.data() + input.size(), nullptr, flush,
+    const size_t start = output.size();
+    const auto taken = static_cast<int32_t>(next - input.data());
+    output.resize(start + expectedSize);
+    if (offsets) offsets->resize(output.size());
+    To* end = output.data() + start;
+    convert(converter.getAlias(), &end, output.data() + output.size(), &next,
+            input.data() + input.size(), offsets ? offsets->data() + start : nullptr, flush,
             &error);
     output.resize(end - output.data());
+    if (!offsets) continue;
+    offsets->resize(output.size());
+    // ICU counts from where this call began.
+    for (size_t i = start; i < output.size(); ++i)
+      if ((*offsets)[i] >= 0) (*offsets)[i] += taken;
   }
   return U_SUCCESS(error);
 }
@@ -142,11 +156,14 @@ public:
   bool decode(std::string_view input, bool flush, std::u16string& text) {
     if (!isStarted_ && input.empty()) return true;
     if (!std::exchange(isStarted_, true)) start(input);
-    const bool succeeded = convertAll(ucnv_toUnicode, converter_, input,
-                                      input.size() + kCarriedCharacters, flush, text);
-    if (!text.empty() && std::exchange(mayHaveMark_, false) && text.front() == kByteOrderMark)
-      text.erase(0, 1);
-    if (succeeded && followsJis(converter_)) translate(text, kWindowsCharacters, kJisCharacters);
+    const size_t start = text.size();
+    const bool isJis = followsJis(converter_);
+    const bool succeeded =
+        convertAll(ucnv_toUnicode, converter_, input, input.size() + kCarriedCharacters, flush,
+                   text, isJis ? &offsets_ : nullptr);
+    if (succeeded && isJis) readAsJis(std::span(text).subspan(start), input);
+    if (text.size() > start && std::exchange(mayHaveMark_, false) && text[start] == kByteOrderMark)
+      text.erase(start, 1);
     return succeeded;
   }
 
@@ -157,9 +174,26 @@ private:
     ucnv_setToUCallBack(converter_.getAlias(), replaceMalformed, nullptr, nullptr, nullptr, &error);
   }
 
+  // The six characters come back as JIS X 0208 has them. The same code points from JIS X 0212,
+  // whose characters follow the single shift, are right as ICU gives them.
+  void readAsJis(std::span<char16_t> text, std::string_view input) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const int32_t offset = offsets_[i];
+      const bool isSupplementary =
+          offset < 0 ? carriesSingleShift_ : input[offset] == kSingleShift3;
+      if (!isSupplementary) translate(text.subspan(i, 1), kWindowsCharacters, kJisCharacters);
+    }
+    // A character of three bytes that an input cuts short begins in its last two.
+    carriesSingleShift_ =
+        input.substr(input.size() - std::min<size_t>(input.size(), 2)).find(kSingleShift3) !=
+        std::string_view::npos;
+  }
+
   Converter converter_;
   bool mayHaveMark_ = false;
   bool isStarted_ = false;
+  std::vector<int32_t> offsets_;
+  bool carriesSingleShift_ = false;
 };
 
 class Encoder {

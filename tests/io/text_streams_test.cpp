@@ -82,6 +82,11 @@ TEST(TextStreams, TheWaveDashAndItsKinSurvive) {
     EXPECT_EQ(encode(text, name), byIconv(text, name)) << name;
   for (const char* name : {"EUC-JP", "ISO-2022-JP"})
     expectDecoded<ZRQelIStream>(byIconv(text, name), name, text);
+  // The full-width tilde of JIS X 0212 stays what it is, wherever a block of input ends.
+  for (const int before : {0, 4094, 4095}) {
+    expectDecoded<ZRQelIStream>(std::string(before, 'a') + "\x8F\xA2\xB7\xA1\xC1", "EUC-JP",
+                                UnicodeString(before, u'a', before) + u"～〜");
+  }
 }
 
 TEST(TextStreams, LoseNothingInABlockThatShrinksOrGrows) {

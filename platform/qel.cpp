@@ -150,6 +150,10 @@ public:
   bool open(const QelSourceOptions& options, const char* encoding) {
     mayHaveMark_ = options.byteOrderMark;
     converter_ = openConverter(encoding);
+    // Text labelled EUC-KR, also by the detector, is often in the Windows code page, which holds
+    // EUC-KR at the same codes: so it is read as that, as the WHATWG Encoding Standard does.
+    if (converter_.isValid() && hasNameBeginning(converter_, "ibm-970"))
+      converter_ = openConverter("windows-949");
     return converter_.isValid();
   }
 

@@ -25,7 +25,8 @@ const UnicodeString kTraditional =
     u"「臺灣」的高鐵從臺北到高雄只要九十分鐘左右；票價約為新臺幣一千四百九十元。\n";
 const UnicodeString kKorean =
     u"이것은 인코딩을 확인하기 위한 한국어 문장입니다. 변환한 다음에도 그대로 있어야 합니다.\n"
-    u"「서울」에서 부산까지 KTX로 약 2시간 30분이 걸립니다. 표는 역이나 누리집에서 살 수 있어요!\n";
+    u"「서울」에서 부산까지 KTX로 약 2시간 30분이 걸립니다. 표는 역이나 누리집에서 살 수 있어요!\n"
+    u"어제는 소설 《똠방각하》를 다 읽었고, 값은 12€였습니다.\n";
 const UnicodeString kAstral = u"a😀é語 ";
 
 std::string byIconv(const UnicodeString& text, const char* encoding) {
@@ -70,7 +71,8 @@ TEST(TextStreams, AgreeWithIconvAcrossManyBlocks) {
     const UnicodeString text = u"x" + repeated(sentence, 16'000 / sentence.length());
     const std::string bytes = byIconv(text, standardName);
     EXPECT_TRUE(encode(text, name) == bytes);
-    expectDecoded<ZRICUIStream>(bytes, standardName == "CP949"sv ? "EUC-KR" : standardName, text);
+    expectDecoded<ZRICUIStream>(bytes, standardName == "CP949"sv ? "windows-949" : standardName,
+                                text);
     expectDecoded<ZRQelIStream>(bytes, name, text);
     expectDecoded<ZRQelIStream>(bytes, nullptr, text, BAD);
   }

@@ -7,6 +7,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
+#include <unicode/utf16.h>
 
 namespace DAZodadeNS::platform {
 namespace {
@@ -104,13 +105,46 @@ bool isWide(UChar32 c) {
   return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
 }
 
+struct Substitution {
+  QelTargetOptions options;
+  /// Where to look for a character that the encoding's table lacks, or null.
+  UConverter* extension = nullptr;
+};
+
+// Of a character, in any of ICU's encodings.
+constexpr size_t kLongestCode = 8;
+
+bool isEucKrCode(std::string_view bytes) {
+  constexpr unsigned char kFirstByte = 0xA1;
+  return bytes.size() == 2 && std::ranges::all_of(bytes, [](char byte) {
+           return static_cast<unsigned char>(byte) >= kFirstByte;
+         });
+}
+
+// ICU's EUC-KR lacks what Korea added to it in 1998, such as the euro sign. The Windows code page
+// has those at the same codes, and much that EUC-KR has no code for, which must not come through.
+bool writeFromExtension(UConverter* extension, UConverterFromUnicodeArgs* arguments, UChar32 c,
+                        UErrorCode* error) {
+  if (!extension) return false;
+  UChar units[U16_MAX_LENGTH];
+  int32_t length = 0;
+  U16_APPEND_UNSAFE(units, length, c);
+  char bytes[kLongestCode];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t size = ucnv_fromUChars(extension, bytes, sizeof bytes, units, length, &status);
+  if (U_FAILURE(status) || !isEucKrCode({bytes, static_cast<size_t>(size)})) return false;
+  ucnv_cbFromUWriteBytes(arguments, bytes, size, 0, error);
+  return true;
+}
+
 // If the encoding lacks the wide substitute too, ICU calls again with that.
 void substitute(const void* context, UConverterFromUnicodeArgs* arguments, const UChar* /*units*/,
                 int32_t /*length*/, UChar32 c, UConverterCallbackReason reason, UErrorCode* error) {
   if (!isFault(reason)) return;
-  const auto& options = *static_cast<const QelTargetOptions*>(context);
+  const auto& [options, extension] = *static_cast<const Substitution*>(context);
   *error = U_ZERO_ERROR;
   if (c == options.narrowSubstitute) return;
+  if (reason == UCNV_UNASSIGNED && writeFromExtension(extension, arguments, c, error)) return;
   const char16_t* unit = isWide(c) && c != options.wideSubstitute ? &options.wideSubstitute
                                                                   : &options.narrowSubstitute;
   ucnv_cbFromUWriteUChars(arguments, &unit, unit + 1, 0, error);
@@ -209,7 +243,13 @@ public:
     if (converter_.isNull()) return false;
     UConverter* converter = converter_.getAlias();
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(converter, substitute, &options_, nullptr, nullptr, &error);
+    if (hasNameBeginning(converter_, "ibm-970")) {
+      extension_ = openConverter("windows-949");
+      ucnv_setFromUCallBack(extension_.getAlias(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr,
+                            nullptr, &error);
+    }
+    substitution_ = {options, extension_.getAlias()};
+    ucnv_setFromUCallBack(converter, substitute, &substitution_, nullptr, nullptr, &error);
     ucnv_setFallback(converter, static_cast<UBool>(options.approximate));
     owesMark_ =
         options.byteOrderMark && std::ranges::count(kTypesWithMark, ucnv_getType(converter)) > 0;
@@ -263,6 +303,8 @@ private:
 
   QelTargetOptions options_;
   Converter converter_;
+  Converter extension_;
+  Substitution substitution_;
   std::u16string text_;
   size_t position_ = 0;
   std::string bytes_;

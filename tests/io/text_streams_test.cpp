@@ -151,6 +151,7 @@ TEST(QelWriter, AppliesItsOptions) {
             "a\r\nb\r\nc\r\n");
   EXPECT_EQ(encode(u"\r\n\n", "latin1", true, Buf::LF_TO_CR), "\r\r");
   EXPECT_EQ(encode(u"ก한", "Shift_JIS"), "?\x81\xAC");
+  EXPECT_EQ(encode(u"12€®똠", "EUC-KR"), byIconv(u"12€®〓", "EUC-KR"));
   EXPECT_EQ(encode(u"Ａ😀", "windows-1252"), "??");
   EXPECT_EQ(encode(u"Ａ", "windows-1252", false, Buf::LF_UNCHANGED, true), "A");
   EXPECT_EQ(encode(UnicodeString(u"\0\nb\0", 4), "UTF-16", true), "\xFF\xFE\0\0\n\0b\0"s);

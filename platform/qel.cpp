@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
+#include <unicode/utf16.h>
 
 namespace DAZodadeNS::platform {
 namespace {
@@ -48,6 +50,8 @@ constexpr UConverterType kTypesWithMark[] = {UCNV_UTF8, UCNV_UTF16_LittleEndian,
 // Shift_JIS only, and leaves no way to write the wave dash of the standard.
 constexpr std::u16string_view kJisCharacters = u"\u301C\u2016\u2212\u00A2\u00A3\u00AC";
 constexpr std::u16string_view kWindowsCharacters = u"\uFF5E\u2225\uFF0D\uFFE0\uFFE1\uFFE2";
+// In EUC-JP it leads the characters of JIS X 0212.
+constexpr char kSingleShift3 = '\x8F';
 
 bool hasNameBeginning(const Converter& converter, std::string_view prefix) {
   UErrorCode error = U_ZERO_ERROR;
@@ -101,32 +105,76 @@ bool isWide(UChar32 c) {
   return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
 }
 
+struct Substitution {
+  QelTargetOptions options;
+  /// Where to look for a character that the encoding's table lacks, or null.
+  UConverter* extension = nullptr;
+};
+
+// Of a character, in any of ICU's encodings.
+constexpr size_t kLongestCode = 8;
+
+bool isEucKrCode(std::string_view bytes) {
+  constexpr unsigned char kFirstByte = 0xA1;
+  return bytes.size() == 2 && std::ranges::all_of(bytes, [](char byte) {
+           return static_cast<unsigned char>(byte) >= kFirstByte;
+         });
+}
+
+// ICU's EUC-KR lacks what Korea added to it in 1998, such as the euro sign. The Windows code page
+// has those at the same codes, and much that EUC-KR has no code for, which must not come through.
+bool writeFromExtension(UConverter* extension, UConverterFromUnicodeArgs* arguments, UChar32 c,
+                        UErrorCode* error) {
+  if (!extension) return false;
+  UChar units[U16_MAX_LENGTH];
+  int32_t length = 0;
+  U16_APPEND_UNSAFE(units, length, c);
+  char bytes[kLongestCode];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t size = ucnv_fromUChars(extension, bytes, sizeof bytes, units, length, &status);
+  if (U_FAILURE(status) || !isEucKrCode({bytes, static_cast<size_t>(size)})) return false;
+  ucnv_cbFromUWriteBytes(arguments, bytes, size, 0, error);
+  return true;
+}
+
 // If the encoding lacks the wide substitute too, ICU calls again with that.
 void substitute(const void* context, UConverterFromUnicodeArgs* arguments, const UChar* /*units*/,
                 int32_t /*length*/, UChar32 c, UConverterCallbackReason reason, UErrorCode* error) {
   if (!isFault(reason)) return;
-  const auto& options = *static_cast<const QelTargetOptions*>(context);
+  const auto& [options, extension] = *static_cast<const Substitution*>(context);
   *error = U_ZERO_ERROR;
   if (c == options.narrowSubstitute) return;
+  if (reason == UCNV_UNASSIGNED && writeFromExtension(extension, arguments, c, error)) return;
   const char16_t* unit = isWide(c) && c != options.wideSubstitute ? &options.wideSubstitute
                                                                   : &options.narrowSubstitute;
   ucnv_cbFromUWriteUChars(arguments, &unit, unit + 1, 0, error);
 }
 
-// Runs one of ICU's two conversions over all of `input`, and appends what comes of it.
+// Runs one of ICU's two conversions over all of `input`, and appends what comes of it. With
+// `offsets`, each unit of the output gets the index in `input` where its character began, or -1 if
+// it began in an earlier input.
 template <class Convert, class From, class To>
 bool convertAll(Convert convert, Converter& converter, std::basic_string_view<From> input,
-                size_t expectedSize, bool flush, std::basic_string<To>& output) {
+                size_t expectedSize, bool flush, std::basic_string<To>& output,
+                std::vector<int32_t>* offsets = nullptr) {
   const From* next = input.data();
   UErrorCode error = U_BUFFER_OVERFLOW_ERROR;
   while (error == U_BUFFER_OVERFLOW_ERROR) {
     error = U_ZERO_ERROR;
-    output.resize(output.size() + expectedSize);
-    To* const limit = output.data() + output.size();
-    To* end = limit - expectedSize;
-    convert(converter.getAlias(), &end, limit, &next, input.data() + input.size(), nullptr, flush,
+    const size_t start = output.size();
+    const auto taken = static_cast<int32_t>(next - input.data());
+    output.resize(start + expectedSize);
+    if (offsets) offsets->resize(output.size());
+    To* end = output.data() + start;
+    convert(converter.getAlias(), &end, output.data() + output.size(), &next,
+            input.data() + input.size(), offsets ? offsets->data() + start : nullptr, flush,
             &error);
     output.resize(end - output.data());
+    if (!offsets) continue;
+    offsets->resize(output.size());
+    // ICU counts from where this call began.
+    for (size_t i = start; i < output.size(); ++i)
+      if ((*offsets)[i] >= 0) (*offsets)[i] += taken;
   }
   return U_SUCCESS(error);
 }
@@ -136,17 +184,24 @@ public:
   bool open(const QelSourceOptions& options, const char* encoding) {
     mayHaveMark_ = options.byteOrderMark;
     converter_ = openConverter(encoding);
+    // Text labelled EUC-KR, also by the detector, is often in the Windows code page, which holds
+    // EUC-KR at the same codes: so it is read as that, as the WHATWG Encoding Standard does.
+    if (converter_.isValid() && hasNameBeginning(converter_, "ibm-970"))
+      converter_ = openConverter("windows-949");
     return converter_.isValid();
   }
 
   bool decode(std::string_view input, bool flush, std::u16string& text) {
     if (!isStarted_ && input.empty()) return true;
     if (!std::exchange(isStarted_, true)) start(input);
-    const bool succeeded = convertAll(ucnv_toUnicode, converter_, input,
-                                      input.size() + kCarriedCharacters, flush, text);
-    if (!text.empty() && std::exchange(mayHaveMark_, false) && text.front() == kByteOrderMark)
-      text.erase(0, 1);
-    if (succeeded && followsJis(converter_)) translate(text, kWindowsCharacters, kJisCharacters);
+    const size_t start = text.size();
+    const bool isJis = followsJis(converter_);
+    const bool succeeded =
+        convertAll(ucnv_toUnicode, converter_, input, input.size() + kCarriedCharacters, flush,
+                   text, isJis ? &offsets_ : nullptr);
+    if (succeeded && isJis) readAsJis(std::span(text).subspan(start), input);
+    if (text.size() > start && std::exchange(mayHaveMark_, false) && text[start] == kByteOrderMark)
+      text.erase(start, 1);
     return succeeded;
   }
 
@@ -157,9 +212,26 @@ private:
     ucnv_setToUCallBack(converter_.getAlias(), replaceMalformed, nullptr, nullptr, nullptr, &error);
   }
 
+  // The six characters come back as JIS X 0208 has them. The same code points from JIS X 0212,
+  // whose characters follow the single shift, are right as ICU gives them.
+  void readAsJis(std::span<char16_t> text, std::string_view input) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const int32_t offset = offsets_[i];
+      const bool isSupplementary =
+          offset < 0 ? carriesSingleShift_ : input[offset] == kSingleShift3;
+      if (!isSupplementary) translate(text.subspan(i, 1), kWindowsCharacters, kJisCharacters);
+    }
+    // A character of three bytes that an input cuts short begins in its last two.
+    carriesSingleShift_ =
+        input.substr(input.size() - std::min<size_t>(input.size(), 2)).find(kSingleShift3) !=
+        std::string_view::npos;
+  }
+
   Converter converter_;
   bool mayHaveMark_ = false;
   bool isStarted_ = false;
+  std::vector<int32_t> offsets_;
+  bool carriesSingleShift_ = false;
 };
 
 class Encoder {
@@ -171,7 +243,13 @@ public:
     if (converter_.isNull()) return false;
     UConverter* converter = converter_.getAlias();
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(converter, substitute, &options_, nullptr, nullptr, &error);
+    if (hasNameBeginning(converter_, "ibm-970")) {
+      extension_ = openConverter("windows-949");
+      ucnv_setFromUCallBack(extension_.getAlias(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr,
+                            nullptr, &error);
+    }
+    substitution_ = {options, extension_.getAlias()};
+    ucnv_setFromUCallBack(converter, substitute, &substitution_, nullptr, nullptr, &error);
     ucnv_setFallback(converter, static_cast<UBool>(options.approximate));
     owesMark_ =
         options.byteOrderMark && std::ranges::count(kTypesWithMark, ucnv_getType(converter)) > 0;
@@ -225,6 +303,8 @@ private:
 
   QelTargetOptions options_;
   Converter converter_;
+  Converter extension_;
+  Substitution substitution_;
   std::u16string text_;
   size_t position_ = 0;
   std::string bytes_;

@@ -1,7 +1,8 @@
 // Qel, the service that detects encodings and converts between them. Here ICU does the work.
 //
 // It knows every name that ICU does, and "ChineseGBK", "ChineseBIG5" and "KoreanKSC". "UTF-16" and
-// "UTF-32" are little-endian unless a byte-order mark says otherwise.
+// "UTF-32" are little-endian unless a byte-order mark says otherwise. EUC-KR is read as the Windows
+// code page that extends it, and written as itself, with the signs that Korea added in 1998.
 
 #pragma once
 

@@ -33,6 +33,11 @@ bool decodesCleanly(std::string_view sample, const char* encoding) {
   return U_SUCCESS(error);
 }
 
+// EUC-KR is read as the Windows code page, which holds it and the syllables it lacks.
+const char* readingOf(std::string_view name) {
+  return name == "EUC-KR" ? "windows-949" : name.data();
+}
+
 bool hasZeros(std::string_view sample) {
   return sample.find('\0') != std::string_view::npos;
 }
@@ -59,7 +64,7 @@ std::string likeliestEncoding(std::string_view sample) {
     const std::string_view name = ucsdet_getName(match, &error);
     const bool isWide = name.starts_with("UTF-16") || name.starts_with("UTF-32");
     if (isWide == hasZeros(sample) && ucsdet_getConfidence(match, &error) >= leastConfidence &&
-        decodesCleanly(sample, name.data()))
+        decodesCleanly(sample, readingOf(name)))
       return std::string(name);
   }
   return {};

@@ -87,15 +87,16 @@ int ZRQelOStreamBuf::sync() {
   return is_open() && convertPending(true) && !target_->fail() ? 0 : -1;
 }
 
-// Half a code unit behind whole ones is dropped.
+// Half a code unit waits for its other half, as a held unit waits for the next pass: a host may
+// flush between any two bytes.
 bool ZRQelOStreamBuf::convertPending(bool flush) {
-  const size_t size = (pptr() - pbase()) / kUnitSize * kUnitSize;
-  if (size == 0) return convert({}, flush);
-  const size_t held = endsWithHeldUnit({pbase(), size}) ? kUnitSize : 0;
+  const auto pending = static_cast<size_t>(pptr() - pbase());
+  const size_t whole = pending / kUnitSize * kUnitSize;
+  const size_t ready = whole - (endsWithHeldUnit({pbase(), whole}) ? kUnitSize : 0);
   setp(pbase(), epptr());
-  const bool succeeded = convert({pbase(), size - held}, flush);
-  std::memmove(pbase(), pbase() + size - held, held);
-  pbump(static_cast<int>(held));
+  const bool succeeded = convert({pbase(), ready}, flush);
+  std::memmove(pbase(), pbase() + ready, pending - ready);
+  pbump(static_cast<int>(pending - ready));
   return succeeded;
 }
 

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <sstream>
 
 #include <zlib.h>
@@ -156,6 +157,36 @@ TEST(GzipReader, ReadsEveryMemberFromStreamsAndPathsAlike) {
     expectContent(expected, ending, [&] { return new ZRGzipIStream(path.c_str()); });
   }
   EXPECT_FALSE(ZRGzipIStream(directory.path().c_str()).is_open());
+}
+
+// Runs the gzip program in `directory` and gives its exit status.
+int runGzip(const TempDir& directory, const std::string& arguments) {
+  return std::system(("cd '" + directory.path().string() + "' && gzip " + arguments).c_str());
+}
+
+TEST(Gzip, AgreesWithTheGzipProgramBothWays) {
+  const TempDir directory;
+  if (runGzip(directory, "--version >/dev/null") != 0) GTEST_SKIP() << "no gzip program";
+  const std::string large = repeated(kContent, 4);
+  for (const std::string& content : {""s, "x"s, kContent, large}) {
+    SCOPED_TRACE(content.size());
+    {
+      ZRGzipOStream ours(utf16(directory.path() / "ours.gz"));
+      for (const char byte : content) ours.put(byte);
+    }
+    // The program checks the CRC and the length that the trailer gives.
+    ASSERT_EQ(runGzip(directory, "-t ours.gz"), 0);
+    ASSERT_EQ(runGzip(directory, "-dc ours.gz >ours"), 0);
+    EXPECT_TRUE(readFile(directory.path() / "ours") == content);
+
+    directory.write("theirs", content);
+    ASSERT_EQ(runGzip(directory, "-1 -c theirs >theirs.gz && gzip -9 -n -c theirs >>theirs.gz"), 0);
+    const auto path = directory.path() / "theirs.gz";
+    const std::string twice = content + content;
+    expectContentOver(readFile(path), GOOD, twice, GOOD,
+                      [](std::istream& source) { return new ZRGzipIStream(source); });
+    expectContent(twice, GOOD, [&] { return new ZRGzipIStream(path.c_str()); });
+  }
 }
 
 TEST(GzipReader, RewindsASourceThatWasReadToItsEnd) {

@@ -1,3 +1,6 @@
+#include <csignal>
+#include <cstdlib>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,6 +29,8 @@ TEST(Download, DeliversTheBodyAndTellsWhenItBreaksOff) {
   const std::tuple<HttpServer::Response, Ending, int> cases[] = {
       {{.body = bytes}, GOOD, 300'000},
       {{.body = "late", .chunked = true, .delay = 20ms}, GOOD, -1},
+      {{.body = bytes.substr(0, 3000), .step = 1}, GOOD, 3000},
+      {{.body = bytes.substr(0, 3000), .chunked = true, .step = 1}, GOOD, -1},
       {{.body = ""}, GOOD, 0},
       {{.body = bytes, .claimedLength = 300'001}, BAD, 300'001},
       {{.body = "a", .claimedLength = (1ULL << 32) + 1}, BAD, -1},
@@ -85,6 +90,45 @@ TEST(Download, FailsWithAText) {
     EXPECT_FALSE(uri.checkRedirection());
     EXPECT_EQ(uri.toString(), url);
   }
+}
+
+TEST(Download, GoesThroughTheProxyOfTheEnvironment) {
+  HttpServer proxy;
+  const char* usual = std::getenv("http_proxy");
+  const std::string saved = usual ? usual : "";
+  setenv("http_proxy", utf8(proxy.url("")).c_str(), 1);
+  fetch(ZRUri(u"http://proxied.invalid/a"));
+  usual ? setenv("http_proxy", saved.c_str(), 1) : unsetenv("http_proxy");
+  const auto requests = proxy.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].target, "http://proxied.invalid/a");
+}
+
+// The host's signal dispositions are its own: downloads neither set SIGPIPE aside nor time out by
+// an alarm.
+TEST(Download, InstallsNoSignalHandler) {
+  const auto handlers = [] {
+    std::vector<void*> all;
+    for (int signal = 1; signal < NSIG; ++signal) {
+      struct sigaction action {};
+      sigaction(signal, nullptr, &action);
+      all.push_back(reinterpret_cast<void*>(action.sa_handler));
+    }
+    return all;
+  };
+  HttpServer server;
+  HttpServer impostor(HttpServer::SELF_SIGNED_HTTPS);
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  ZRUri::ContentInfo info;
+  info.connectTimeout = 5000;
+  const auto before = handlers();
+  for (const UnicodeString& url : {server.url("/"), impostor.url("/")}) {
+    UnicodeString byName(url);
+    byName.findAndReplace(u"127.0.0.1", u"localhost");
+    fetch(ZRUri(byName), &info);
+    ZRUri(byName).checkRedirection();
+  }
+  EXPECT_TRUE(handlers() == before);
 }
 
 TEST(Download, ObeysTheConnectionLimits) {

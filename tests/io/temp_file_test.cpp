@@ -1,5 +1,6 @@
 #include "dazodade/io/temp_file.h"
 
+#include <cstdlib>
 #include <regex>
 
 #include "tests/support/support.h"
@@ -29,6 +30,15 @@ TEST(TempFile, SkipsAPlantedLinkAndIsPrivate) {
   EXPECT_EQ(fs::status(nameAfter(2)).permissions(), kOwnerOnly);
   EXPECT_TRUE(fs::is_symlink(nameAfter(1)));
   EXPECT_FALSE(fs::exists(directory.path() / "victim"));
+}
+
+TEST(TempFile, LeavesTheHostsRandomNumbersAlone) {
+  std::srand(7);
+  const int expected = std::rand();
+  std::srand(7);
+  const ZRTempFile narrow(nullptr, "x", nullptr);
+  const ZRTempFile wide(u"", u"x", u"");
+  EXPECT_EQ(std::rand(), expected);
 }
 
 TEST(TempFile, DeletesWhatItHoldsUnlessReleased) {

@@ -14,13 +14,19 @@ using namespace std::literals;
 using namespace test;
 
 const UnicodeString kJapanese =
-    u"これは日本語の文章です。文字コードを正しく判定できるかどうかを調べます。\n";
+    u"これは日本語の文章です。文字コードを正しく判定できるかどうかを調べます。\n"
+    u"「東京駅」から『新大阪』まで、のぞみ号（全席指定）で約２時間３０分かかります。"
+    u"ホテル・レストランの予約は、メール（info@example.jp）でも受け付けております。\n";
 const UnicodeString kSimplified =
-    u"这是一个用来检查编码的中文句子，我们希望它在转换以后不会有任何变化。\n";
+    u"这是一个用来检查编码的中文句子，我们希望它在转换以后不会有任何变化。\n"
+    u"《红楼梦》是中国古典小说的巅峰之作；书中人物约有四百多个，“宝玉”和“黛玉”最为人熟知！\n";
 const UnicodeString kTraditional =
-    u"這是一個用來檢查編碼的中文句子，我們希望它在轉換以後不會有任何變化。\n";
+    u"這是一個用來檢查編碼的中文句子，我們希望它在轉換以後不會有任何變化。\n"
+    u"「臺灣」的高鐵從臺北到高雄只要九十分鐘左右；票價約為新臺幣一千四百九十元。\n";
 const UnicodeString kKorean =
-    u"이것은 인코딩을 확인하기 위한 한국어 문장입니다. 변환한 다음에도 그대로 있어야 합니다.\n";
+    u"이것은 인코딩을 확인하기 위한 한국어 문장입니다. 변환한 다음에도 그대로 있어야 합니다.\n"
+    u"「서울」에서 부산까지 KTX로 약 2시간 30분이 걸립니다. 표는 역이나 누리집에서 살 수 있어요!\n"
+    u"어제는 소설 《똠방각하》를 다 읽었고, 값은 12€였습니다.\n";
 const UnicodeString kAstral = u"a😀é語 ";
 
 std::string byIconv(const UnicodeString& text, const char* encoding) {
@@ -65,7 +71,8 @@ TEST(TextStreams, AgreeWithIconvAcrossManyBlocks) {
     const UnicodeString text = u"x" + repeated(sentence, 16'000 / sentence.length());
     const std::string bytes = byIconv(text, standardName);
     EXPECT_TRUE(encode(text, name) == bytes);
-    expectDecoded<ZRICUIStream>(bytes, standardName == "CP949"sv ? "EUC-KR" : standardName, text);
+    expectDecoded<ZRICUIStream>(bytes, standardName == "CP949"sv ? "windows-949" : standardName,
+                                text);
     expectDecoded<ZRQelIStream>(bytes, name, text);
     expectDecoded<ZRQelIStream>(bytes, nullptr, text, BAD);
   }
@@ -77,6 +84,11 @@ TEST(TextStreams, TheWaveDashAndItsKinSurvive) {
     EXPECT_EQ(encode(text, name), byIconv(text, name)) << name;
   for (const char* name : {"EUC-JP", "ISO-2022-JP"})
     expectDecoded<ZRQelIStream>(byIconv(text, name), name, text);
+  // The full-width tilde of JIS X 0212 stays what it is, wherever a block of input ends.
+  for (const int before : {0, 4094, 4095}) {
+    expectDecoded<ZRQelIStream>(std::string(before, 'a') + "\x8F\xA2\xB7\xA1\xC1", "EUC-JP",
+                                UnicodeString(before, u'a', before) + u"～〜");
+  }
 }
 
 TEST(TextStreams, LoseNothingInABlockThatShrinksOrGrows) {
@@ -139,9 +151,22 @@ TEST(QelWriter, AppliesItsOptions) {
             "a\r\nb\r\nc\r\n");
   EXPECT_EQ(encode(u"\r\n\n", "latin1", true, Buf::LF_TO_CR), "\r\r");
   EXPECT_EQ(encode(u"ก한", "Shift_JIS"), "?\x81\xAC");
+  EXPECT_EQ(encode(u"12€®똠", "EUC-KR"), byIconv(u"12€®〓", "EUC-KR"));
   EXPECT_EQ(encode(u"Ａ😀", "windows-1252"), "??");
   EXPECT_EQ(encode(u"Ａ", "windows-1252", false, Buf::LF_UNCHANGED, true), "A");
   EXPECT_EQ(encode(UnicodeString(u"\0\nb\0", 4), "UTF-16", true), "\xFF\xFE\0\0\n\0b\0"s);
+}
+
+TEST(QelWriter, TakesItsTextOneByteAtATime) {
+  const UnicodeString text = kAstral + kJapanese;
+  for (const char* name : {"UTF-8", "EUC-JP"}) {
+    std::ostringstream target;
+    {
+      ZRQelOStream stream(&target, name);
+      for (const char byte : unitBytes(text)) stream.put(byte).flush();
+    }
+    EXPECT_TRUE(target.str() == encode(text, name)) << name;
+  }
 }
 
 TEST(QelWriter, RawBytesComeInOrderAndUnshifted) {

@@ -38,7 +38,11 @@ void send(const HttpServer::Response& response, httplib::Response& out) {
   out.status = response.status;
   const auto writeBody = [response](httplib::DataSink& sink) {
     std::this_thread::sleep_for(response.delay);
-    return sink.write(response.body.data(), response.body.size());
+    const size_t step = response.step ? response.step : response.body.size();
+    for (size_t done = 0; done < response.body.size(); done += step)
+      if (!sink.write(response.body.data() + done, std::min(step, response.body.size() - done)))
+        return false;
+    return true;
   };
   const size_t length = std::max(response.claimedLength, response.body.size());
   if (response.chunked) {
@@ -82,6 +86,8 @@ HttpServer::HttpServer(Protocol protocol) : state_(std::make_unique<State>()) {
   auto& server = state_->server;
   server = protocol == HTTP ? std::make_unique<httplib::Server>() : makeSelfSignedServer();
   server->set_keep_alive_max_count(1);
+  // Small pieces of a body must not wait to be sent together.
+  server->set_tcp_nodelay(true);
   server->set_pre_routing_handler([this](const auto& request, auto& out) {
     state_->answer(request, out);
     return httplib::Server::HandlerResponse::Handled;

@@ -30,6 +30,8 @@ public:
     bool chunked = false;
     /// Between the headers and the body.
     std::chrono::milliseconds delay{};
+    /// If not 0, the body goes out in pieces of this many bytes, each sent at once.
+    size_t step = 0;
   };
 
   struct Request {

@@ -63,7 +63,7 @@ public:
 
 /// Encodes the code units written to it. A character that the encoding lacks becomes '?', or U+3013
 /// if it is wide and that exists. Text reaches the target when a block is full, on a flush and at
-/// destruction; a NUL or a high surrogate at the very end never does.
+/// destruction; a NUL, a high surrogate or half a code unit at the very end never does.
 class ZR_API ZRQelOStreamBuf : public std::streambuf {
 public:
   /// What each CR, LF and CR LF becomes.

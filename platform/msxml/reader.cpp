@@ -208,7 +208,8 @@ private:
 
 /// Without a byte-order mark libxml2 recognises UTF-16 only by an XML declaration.
 const char* unmarkedUtf16(std::string_view bytes) {
-  if (bytes.size() < 4 || (bytes[2] == 0 && bytes[3] == 0)) return nullptr;
+  constexpr size_t kTwoUnits = 4;
+  if (bytes.size() < kTwoUnits || (bytes[2] == 0 && bytes[3] == 0)) return nullptr;
   if (bytes[0] != 0 && bytes[1] == 0) return "UTF-16LE";
   return bytes[0] == 0 && bytes[1] != 0 ? "UTF-16BE" : nullptr;
 }

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int64_t kThousand = 1000;
 constexpr int64_t kMyriad = 10'000;
+/// The place of the myriads: 10 to this power.
+constexpr int kMyriadPlace = 4;
 constexpr int64_t kMillion = 1'000'000;
 constexpr int64_t kUnlimited = std::numeric_limits<int64_t>::max();
 
@@ -31,6 +33,8 @@ constexpr RomanForm kWideLowerRoman{u"ｉｖｘｌｃｄｍ"};
 constexpr RomanForm kUpperRomanSigns{u"ⅠⅤⅩⅬⅭⅮⅯↁↂ", u'Ⅰ'};
 constexpr RomanForm kLowerRomanSigns{u"ⅰⅴⅹⅼⅽⅾⅿ", u'ⅰ'};
 constexpr int kClockHours = 12;
+/// Each place has a symbol for one and one for five.
+constexpr int kSymbolsPerPlace = 2;
 
 // Each digit, as offsets from the symbol for one of its place.
 constexpr std::string_view kRomanDigits[] = {"",  "0",  "00",  "000",  "01",
@@ -38,8 +42,8 @@ constexpr std::string_view kRomanDigits[] = {"",  "0",  "00",  "000",  "01",
 
 template <const RomanForm& kForm>
 void appendRoman(UnicodeString& out, int64_t number) {
-  int one = 8;
-  for (int64_t place = kMyriad; number > 0; number %= place, place /= 10, one -= 2) {
+  int one = kMyriadPlace * kSymbolsPerPlace;
+  for (int64_t place = kMyriad; number > 0; number %= place, place /= 10, one -= kSymbolsPerPlace) {
     if (kForm.clockFace && number <= kClockHours) {
       out += static_cast<char16_t>(kForm.clockFace + number - 1);
       return;
@@ -51,6 +55,7 @@ void appendRoman(UnicodeString& out, int64_t number) {
 // Systems with nine letters for each place
 
 constexpr char16_t kNoMark = 0;
+constexpr int kLettersPerPlace = 9;
 
 void appendMarked(UnicodeString& out, char16_t letter, char16_t mark) {
   out += letter;
@@ -60,8 +65,8 @@ void appendMarked(UnicodeString& out, char16_t letter, char16_t mark) {
 /// `letterAt` gives the letter of an index: 0 to 8 for the units, 9 to 17 for the tens and so on.
 template <class LetterAt>
 void appendByPlace(UnicodeString& out, int64_t number, LetterAt letterAt, char16_t mark = kNoMark) {
-  int first = 4 * 9;
-  for (int64_t place = kMyriad; number > 0; number %= place, place /= 10, first -= 9)
+  int first = kMyriadPlace * kLettersPerPlace;
+  for (int64_t place = kMyriad; number > 0; number %= place, place /= 10, first -= kLettersPerPlace)
     if (number >= place) appendMarked(out, letterAt(first + number / place - 1), mark);
 }
 
@@ -77,9 +82,10 @@ template <char16_t kOne>
 void appendArmenian(UnicodeString& out, int64_t number) {
   constexpr char16_t kCircumflex = u'\u0302';
   constexpr char16_t kVo = kOne + (u'Ո' - u'Ա');
+  constexpr int64_t kDigraphThousands = 7;
   appendByPlace(out, number / kMyriad, lettersFrom(kOne), kCircumflex);
   // The letter for 7000 is spelled as a digraph.
-  if (number % kMyriad / kThousand == 7) out += kVo;
+  if (number % kMyriad / kThousand == kDigraphThousands) out += kVo;
   appendByPlace(out, number % kMyriad, lettersFrom(kOne));
 }
 

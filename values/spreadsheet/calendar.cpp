@@ -25,8 +25,12 @@ constexpr int kMillisecondsPerSecond = 1000;
 /// In milliseconds, by the number of decimals shown.
 constexpr int kLastDigitValue[] = {1000, 100, 10, 1};
 
+constexpr int64_t kDaysPerWeek = 7;
+/// Day 0 counts as a Saturday, and a week starts on Sunday.
+constexpr int64_t kWeekdayOfDay0 = 6;
+
 int WeekOfNum(int64_t serial) {
-  return static_cast<int>((serial + 6) % 7);
+  return static_cast<int>((serial + kWeekdayOfDay0) % kDaysPerWeek);
 }
 
 const Era* RekiOfNum(int64_t serial) {

@@ -24,6 +24,9 @@ constexpr int kSecondsPerHour = kSecondsPerMinute * kMinutesPerHour;
 constexpr int kHoursPerDay = 24;
 constexpr int kClockHours = 12;
 constexpr int kMostSecondDecimals = 3;
+constexpr int kYearsPerCentury = 100;
+/// The fewest digits of a padded number: a month, a day, a short year, an hour.
+constexpr int kPaddedDigits = 2;
 /// From here on the elapsed seconds could not be counted.
 constexpr int64_t kTooManyDays = std::numeric_limits<int64_t>::max() / kSecondsPerDay - 1;
 
@@ -87,7 +90,7 @@ private:
   }
 
   void putYear(const Date& date, int form) {
-    out_.putNumber(form == YEAR_SHORT ? date.year % 100 : date.year, 2);
+    out_.putNumber(form == YEAR_SHORT ? date.year % kYearsPerCentury : date.year, kPaddedDigits);
   }
 
   void putMonth(const Date& date, int form) {
@@ -96,7 +99,7 @@ private:
       case MONTH_ABBREVIATION: return out_.put(name.substr(0, kAbbreviationLength));
       case MONTH_NAME: return out_.put(name);
       case MONTH_INITIAL: return out_.put(name.front());
-      default: return out_.putNumber(date.month, form == MONTH_PADDED ? 2 : 1);
+      default: return out_.putNumber(date.month, form == MONTH_PADDED ? kPaddedDigits : 1);
     }
   }
 
@@ -108,7 +111,7 @@ private:
       case WEEKDAY_NAME: return out_.put(name);
       case WEEKDAY_KANJI: return out_.put(kKanjiWeekdays[date.weekday].front());
       case WEEKDAY_KANJI_NAME: return out_.put(kKanjiWeekdays[date.weekday]);
-      default: return out_.putNumber(date.day, form == DAY_PADDED ? 2 : 1);
+      default: return out_.putNumber(date.day, form == DAY_PADDED ? kPaddedDigits : 1);
     }
   }
 
@@ -122,7 +125,7 @@ private:
     }
     if (form == ERA_NAME_AND_YEAR || (form == ERA_PAST_NAME_AND_YEAR && !era.isLatest()))
       out_.put(era.name);
-    out_.putNumber(date.year - era.yearOffset, form == ERA_YEAR ? 1 : 2);
+    out_.putNumber(date.year - era.yearOffset, form == ERA_YEAR ? 1 : kPaddedDigits);
   }
 
   bool putTime(const Token& token, int secondsPerUnit, int unitsPerCycle) {
@@ -134,7 +137,7 @@ private:
     } else if (token.kind == TOKEN_HOUR && section_.ampm) {
       count = (count + kClockHours - 1) % kClockHours + 1;
     }
-    out_.putNumber(count, form == TIME_PADDED || form == TIME_ELAPSED_PADDED ? 2 : 1);
+    out_.putNumber(count, form == TIME_PADDED || form == TIME_ELAPSED_PADDED ? kPaddedDigits : 1);
     return true;
   }
 

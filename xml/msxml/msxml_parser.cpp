@@ -1,6 +1,5 @@
 #include "dazodade/xml/msxml_parser.h"
 
-#include <algorithm>
 #include <fstream>
 #include <utility>
 

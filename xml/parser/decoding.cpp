@@ -5,6 +5,7 @@
 
 #include <unicode/utf16.h>
 
+#include "platform/byte_order.h"
 #include "xml/parser/encodings.h"
 #include "xml/parser/lanes.h"
 
@@ -86,14 +87,6 @@ struct SingleByte {
   const char16_t* mapping = nullptr;
 };
 
-template <std::endian kOrder, size_t kSize>
-char32_t readUnit(const uint8_t* bytes) {
-  char32_t unit = 0;
-  for (size_t i = 0; i < kSize; ++i)
-    unit = unit << 8 | bytes[kOrder == std::endian::big ? i : kSize - 1 - i];
-  return unit;
-}
-
 template <std::endian kOrder>
 struct Utf16 {
   static constexpr bool kExtendsAscii = false;
@@ -101,10 +94,10 @@ struct Utf16 {
 
   Character operator()(Bytes bytes) const {
     if (bytes.size() < kUnit) return {kReplacement, bytes.size(), true};
-    const char32_t first = readUnit<kOrder, kUnit>(&bytes[0]);
+    const char32_t first = platform::load<kOrder, uint16_t>(&bytes[0]);
     if (!U16_IS_LEAD(first)) return {first, kUnit};
     if (bytes.size() < 2 * kUnit) return {kReplacement, bytes.size(), true};
-    const char32_t second = readUnit<kOrder, kUnit>(&bytes[kUnit]);
+    const char32_t second = platform::load<kOrder, uint16_t>(&bytes[kUnit]);
     if (!U16_IS_TRAIL(second)) return {kReplacement, kUnit};
     return {char32_t(U16_GET_SUPPLEMENTARY(first, second)), 2 * kUnit};
   }
@@ -117,7 +110,7 @@ struct Utf32 {
 
   Character operator()(Bytes bytes) const {
     if (bytes.size() < kUnit) return {kReplacement, bytes.size(), true};
-    const char32_t value = readUnit<kOrder, kUnit>(bytes.data());
+    const char32_t value = platform::load<kOrder, uint32_t>(bytes.data());
     return {value <= kLastCodePoint ? value : kReplacement, kUnit};
   }
 };

@@ -32,10 +32,12 @@ inline Lanes loadBytes(const void* bytes) {
 /// Narrows with signed saturation: no other unit becomes like the sentinel, or like one below DEL.
 inline Lanes loadUnits(const char16_t* units) {
 #ifdef __SSE2__
-  return Lanes(_mm_packs_epi16(__m128i(loadBytes(units)), __m128i(loadBytes(units + 8))));
+  return Lanes(
+      _mm_packs_epi16(__m128i(loadBytes(units)), __m128i(loadBytes(units + kLaneCount / 2))));
 #else
   Lanes lanes;
-  for (int i = 0; i < kLaneCount; ++i) lanes[i] = std::clamp<int>(int16_t(units[i]), -128, 127);
+  for (int i = 0; i < kLaneCount; ++i)
+    lanes[i] = std::clamp<int>(int16_t(units[i]), INT8_MIN, INT8_MAX);
   return lanes;
 #endif
 }

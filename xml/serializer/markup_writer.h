@@ -68,11 +68,13 @@ public:
 private:
   static constexpr size_t kBufferSize = 8192;
   static constexpr size_t kCachedNames = 256;
+  // So that an entry fills 32 bytes.
+  static constexpr size_t kLongestCachedName = 27;
 
   struct EncodedName {
     ZRName name;
     uint8_t length = 0;
-    char bytes[27] = {};
+    char bytes[kLongestCachedName] = {};
   };
 
   size_t room() const { return kBufferSize - used_; }

@@ -9,6 +9,7 @@
 
 namespace DAZodadeNS {
 
+/// The buffer behind ZROleStream.
 class ZR_API ZROleStreamBuf : public ZRInputStreamBuf {
 public:
   ZROleStreamBuf(ZROleCompStream* stream, int limit);

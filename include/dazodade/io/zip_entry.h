@@ -18,7 +18,9 @@ class ZRInflaterStream;
 class ZipDataStream;
 struct ZipData;
 
-/// What the records share. The stream is not owned.
+/// What the records share. Each reads its record from where the stream stands; the stream is not
+/// owned, and must outlive the record. A record cut short gives 0 for what is missing, and leaves
+/// the stream failed.
 class ZR_API ZRZipEntry : public ZRRCObject {
 public:
   ZR_DECLARE_TYPE(ZRZipEntry, ZRRCObject, 0x3dbe4cc1)

@@ -55,6 +55,7 @@ public:
   virtual Bstr getNodeValue() const = 0;
 };
 
+/// Why the last load() failed; all empty after one that succeeded.
 struct IXMLDOMParseError {
   std::u16string reason;
   /// From 1; both are 0 for an error that has no position.

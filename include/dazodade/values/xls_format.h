@@ -83,6 +83,7 @@ public:
     FMT sections[4];
   };
 
+  /// A cell: fmtnum() formats its value, fmtstr() its text.
   struct CELLV {
     /// 1 for a number. Formatting does not look at it.
     int32_t kind = 0;

@@ -62,6 +62,7 @@ private:
   ZRName localName_;
 };
 
+/// An attribute made with a namespace or a prefix.
 class ZR_API AttrNS : public Attr {
 public:
   ZR_DECLARE_TYPE(AttrNS, Attr, 0xf2136280)

@@ -101,6 +101,7 @@ private:
   mutable bool isAskedByLookup_ = false;
 };
 
+/// An element that keeps the namespace it was made with, wherever it goes.
 class ZR_API ElementNS : public Element {
 public:
   ZR_DECLARE_TYPE(ElementNS, Element, 0x92c5c0b8)

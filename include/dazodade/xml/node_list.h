@@ -33,6 +33,7 @@ protected:
   ZRNode* nodeAt(int index) const;
 };
 
+/// A sequence that can also be read by index.
 class ZR_API ZRNodeList : public ZRNodeIterable {
 public:
   ZR_DECLARE_TYPE(ZRNodeList, ZRNodeIterable, 0xb426d516)

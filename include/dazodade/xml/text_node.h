@@ -8,6 +8,8 @@
 
 namespace DAZodadeNS {
 
+/// Character data. getText(), getData() and the node value are the one text; a clone comes from the
+/// document's createTextNode(), and keeps the bidi level.
 class ZR_API ZRTextNode : public ZRNode {
 public:
   ZR_DECLARE_TYPE(ZRTextNode, ZRNode, 0xd8444919)

@@ -10,33 +10,90 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include "platform/process.h"
+
 namespace DAZodadeNS::platform {
 namespace {
 
 constexpr int kLongestWaitMs = 1000;
 constexpr int kFirstFinalStatus = 200;
 
+// libcurl needs a long chain of libraries (TLS, Kerberos, LDAP, SSH, HTTP/2...) whose loading
+// would slow the start of every host, and most hosts never download. So the first download loads
+// it, and its functions are called through this table. libcurl then stays loaded: a transfer that
+// a host ends after this table is gone still calls it.
+class Curl {
+public:
+  Curl() = default;
+  Curl(const Curl&) = delete;
+  Curl& operator=(const Curl&) = delete;
+  ~Curl() {
+    if (startResult == CURLE_OK) global_cleanup();
+  }
+
+private:
+  // Any function's type; null if the function is missing.
+  struct Symbol {
+    void* address;
+    template <class Function>
+    operator Function*() const {
+      return reinterpret_cast<Function*>(address);
+    }
+  };
+
+  Symbol find(const char* name) {
+    void* address = findSymbol(module_, name);
+    isComplete_ = isComplete_ && address;
+    return {address};
+  }
+
+  // First, as the functions below are found in it.
+  void* module_ = loadModule("libcurl.so.4");
+  bool isComplete_ = module_ != nullptr;
+
+public:
+  const decltype(&curl_global_init) global_init = find("curl_global_init");
+  const decltype(&curl_global_cleanup) global_cleanup = find("curl_global_cleanup");
+  const decltype(&curl_slist_append) slist_append = find("curl_slist_append");
+  const decltype(&curl_slist_free_all) slist_free_all = find("curl_slist_free_all");
+  const decltype(&curl_easy_init) easy_init = find("curl_easy_init");
+  const decltype(&curl_easy_setopt) easy_setopt = find("curl_easy_setopt");
+  const decltype(&curl_easy_getinfo) easy_getinfo = find("curl_easy_getinfo");
+  const decltype(&curl_easy_header) easy_header = find("curl_easy_header");
+  const decltype(&curl_easy_cleanup) easy_cleanup = find("curl_easy_cleanup");
+  const decltype(&curl_multi_init) multi_init = find("curl_multi_init");
+  const decltype(&curl_multi_add_handle) multi_add_handle = find("curl_multi_add_handle");
+  const decltype(&curl_multi_remove_handle) multi_remove_handle = find("curl_multi_remove_handle");
+  const decltype(&curl_multi_perform) multi_perform = find("curl_multi_perform");
+  const decltype(&curl_multi_info_read) multi_info_read = find("curl_multi_info_read");
+  const decltype(&curl_multi_poll) multi_poll = find("curl_multi_poll");
+  const decltype(&curl_multi_cleanup) multi_cleanup = find("curl_multi_cleanup");
+  const decltype(&curl_url) url = find("curl_url");
+  const decltype(&curl_url_set) url_set = find("curl_url_set");
+  const decltype(&curl_url_get) url_get = find("curl_url_get");
+  const decltype(&curl_url_cleanup) url_cleanup = find("curl_url_cleanup");
+  const decltype(&curl_free) free = find("curl_free");
+
+  // Unless it is CURLE_OK, no other member may be called.
+  const CURLcode startResult = isComplete_ ? global_init(CURL_GLOBAL_DEFAULT) : CURLE_FAILED_INIT;
+};
+
+// Loaded and started by the first download.
+const Curl& curl() {
+  static const Curl library;
+  return library;
+}
+
 template <auto release>
 struct Releaser {
   template <class Object>
   void operator()(Object* object) const {
-    release(object);
+    (curl().*release)(object);
   }
 };
 
 template <class Object, auto release>
 using Handle = std::unique_ptr<Object, Releaser<release>>;
-
-// Started by the first download, so that a host which makes none never pays for it.
-CURLcode startLibrary() {
-  static const struct Library {
-    CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    ~Library() {
-      if (result == CURLE_OK) curl_global_cleanup();
-    }
-  } library;
-  return library.result;
-}
 
 bool startsIgnoringCase(const std::string& text, std::string_view prefix) {
   return strncasecmp(text.c_str(), prefix.data(), prefix.size()) == 0;
@@ -66,24 +123,24 @@ public:
   Transfer() = default;
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
-  ~Transfer() { curl_multi_remove_handle(multi_.get(), easy_.get()); }
+  ~Transfer() { curl().multi_remove_handle(multi_.get(), easy_.get()); }
 
   bool start(const std::string& url, const DownloadSettings& settings) {
     CURL* easy = easy_.get();
     if (!easy || !multi_ || !headers_) return false;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get());
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
+    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get());
+    curl().easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl().easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
     if (settings.connectTimeoutMs >= 0)
-      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long{settings.connectTimeoutMs});
-    return curl_multi_add_handle(multi_.get(), easy) == CURLM_OK;
+      curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long{settings.connectTimeoutMs});
+    return curl().multi_add_handle(multi_.get(), easy) == CURLM_OK;
   }
 
   std::optional<DownloadError> awaitHeaders() {
@@ -95,13 +152,13 @@ public:
 
   int status() const {
     long status = 0;
-    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
     return static_cast<int>(status);
   }
 
   std::string header(const char* name) const {
     curl_header* found = nullptr;
-    const CURLHcode result = curl_easy_header(easy_.get(), name, 0, CURLH_HEADER, -1, &found);
+    const CURLHcode result = curl().easy_header(easy_.get(), name, 0, CURLH_HEADER, -1, &found);
     return result == CURLHE_OK ? found->value : "";
   }
 
@@ -140,11 +197,11 @@ private:
   void runUntil(Condition isMet) {
     while (!result_) {
       int count = 0;
-      if (curl_multi_perform(multi_.get(), &count) != CURLM_OK) result_ = CURLE_RECV_ERROR;
-      if (const CURLMsg* message = curl_multi_info_read(multi_.get(), &count))
+      if (curl().multi_perform(multi_.get(), &count) != CURLM_OK) result_ = CURLE_RECV_ERROR;
+      if (const CURLMsg* message = curl().multi_info_read(multi_.get(), &count))
         result_ = message->data.result;
       if (result_ || isMet()) return;
-      if (curl_multi_poll(multi_.get(), nullptr, 0, kLongestWaitMs, nullptr) != CURLM_OK)
+      if (curl().multi_poll(multi_.get(), nullptr, 0, kLongestWaitMs, nullptr) != CURLM_OK)
         result_ = CURLE_RECV_ERROR;
     }
   }
@@ -153,9 +210,9 @@ private:
   std::string body_;
   size_t taken_ = 0;
   std::optional<CURLcode> result_;
-  Handle<curl_slist, curl_slist_free_all> headers_{curl_slist_append(nullptr, "Accept:*/*")};
-  Handle<CURLM, curl_multi_cleanup> multi_{curl_multi_init()};
-  Handle<CURL, curl_easy_cleanup> easy_{curl_easy_init()};
+  Handle<curl_slist, &Curl::slist_free_all> headers_{curl().slist_append(nullptr, "Accept:*/*")};
+  Handle<CURLM, &Curl::multi_cleanup> multi_{curl().multi_init()};
+  Handle<CURL, &Curl::easy_cleanup> easy_{curl().easy_init()};
 };
 
 Download::Download(DownloadSettings settings) : settings_(std::move(settings)) {}
@@ -170,7 +227,7 @@ std::optional<DownloadError> Download::checkScheme(const std::string& url) {
 
 std::optional<DownloadError> Download::open(const std::string& url) {
   if (const auto error = checkScheme(url)) return error;
-  if (const CURLcode code = startLibrary()) return {{DownloadError::NO_INTERNET, code}};
+  if (const CURLcode code = curl().startResult) return {{DownloadError::NO_INTERNET, code}};
   url_ = escapeForWire(url);
   for (int32_t retries = 0;; ++retries) {
     transfer_ = std::make_unique<Transfer>();
@@ -193,12 +250,14 @@ std::string Download::header(const char* name) const {
 }
 
 std::string Download::resolve(const std::string& reference) const {
-  const Handle<CURLU, curl_url_cleanup> url(curl_url());
+  // Without an address libcurl may not have been loaded.
+  if (url_.empty()) return "";
+  const Handle<CURLU, &Curl::url_cleanup> url(curl().url());
   char* text = nullptr;
-  if (curl_url_set(url.get(), CURLUPART_URL, url_.c_str(), 0) == CURLUE_OK &&
-      curl_url_set(url.get(), CURLUPART_URL, escapeForWire(reference).c_str(), 0) == CURLUE_OK)
-    curl_url_get(url.get(), CURLUPART_URL, &text, 0);
-  const Handle<char, curl_free> owner(text);
+  if (curl().url_set(url.get(), CURLUPART_URL, url_.c_str(), 0) == CURLUE_OK &&
+      curl().url_set(url.get(), CURLUPART_URL, escapeForWire(reference).c_str(), 0) == CURLUE_OK)
+    curl().url_get(url.get(), CURLUPART_URL, &text, 0);
+  const Handle<char, &Curl::free> owner(text);
   return text ? text : "";
 }
 

@@ -9,18 +9,23 @@
 
 namespace DAZodadeNS::platform {
 
-std::array<uint8_t, 16> createUuid() {
+Uuid createUuid() {
+  // The third field, which holds the version in its high nibble, is stored little-endian.
   constexpr size_t kVersionByte = 7;
+  constexpr uint8_t kVersionMask = 0x0F;
+  constexpr uint8_t kRandomVersion = 0x40;
   constexpr size_t kVariantByte = 8;
+  constexpr uint8_t kVariantMask = 0x3F;
+  constexpr uint8_t kStandardVariant = 0x80;
 
-  std::array<uint8_t, 16> bytes{};
+  Uuid bytes{};
   // A sandbox may forbid the system call.
   if (getrandom(bytes.data(), bytes.size(), 0) != std::ssize(bytes)) {
     std::random_device device;
     std::generate(bytes.begin(), bytes.end(), std::ref(device));
   }
-  bytes[kVersionByte] = (bytes[kVersionByte] & 0x0F) | 0x40;
-  bytes[kVariantByte] = (bytes[kVariantByte] & 0x3F) | 0x80;
+  bytes[kVersionByte] = (bytes[kVersionByte] & kVersionMask) | kRandomVersion;
+  bytes[kVariantByte] = (bytes[kVariantByte] & kVariantMask) | kStandardVariant;
   return bytes;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace DAZodadeNS::platform {
 
+inline constexpr size_t kUuidSize = 16;
+using Uuid = std::array<uint8_t, kUuidSize>;
+
 /// A version 4 UUID (RFC 4122), its first three fields in little-endian order.
-std::array<uint8_t, 16> createUuid();
+Uuid createUuid();
 
 }  // namespace DAZodadeNS::platform

@@ -68,8 +68,10 @@ const KnownScript* findKnown(UScriptCode code) {
 }
 
 UScriptCode scriptByIcu(const UnicodeString& text) {
-  // ICU gives nothing at all unless there is room for every script of a language.
-  UScriptCode codes[8];
+  // ICU gives nothing at all unless there is room for every script of a language (Japanese has
+  // three), so leave plenty.
+  constexpr size_t kScriptRoom = 8;
+  UScriptCode codes[kScriptRoom];
   UErrorCode status = U_ZERO_ERROR;
   const int count = uscript_getCode(ZRCStr(text).c_str(), codes, std::size(codes), &status);
   return U_SUCCESS(status) && count > 0 ? codes[0] : ZRScript::SCRIPT_UNSET;

@@ -1,6 +1,5 @@
 #include "dazodade/io/mem_stream.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "dazodade/foundation/error.h"

@@ -33,14 +33,6 @@ public:
   };
 
   explicit ZRStrStream(const UnicodeString& text) : std::istream(&buf_), buf_(text) {}
-  ZRStrStream(const char* data, size_t length, bool copy)
-      : std::istream(&buf_), buf_(data, length, copy) {}
-
-  /// Clears a failure and starts again at the first byte.
-  void rewind() {
-    if (fail()) clear();
-    buf_.rewind();
-  }
 
 private:
   StrStreamBuf buf_;

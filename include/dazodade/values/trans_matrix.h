@@ -5,6 +5,7 @@
 
 namespace DAZodadeNS {
 
+/// A point of the plane, in whatever unit its user works in.
 template <class T>
 struct ZRPointT {
   constexpr ZRPointT() = default;

@@ -6,6 +6,7 @@
 #include "dazodade/io/mem_stream.h"
 
 #include "io/streams/stream_util.h"
+#include "platform/byte_order.h"
 
 namespace DAZodadeNS {
 namespace {
@@ -29,7 +30,7 @@ uint32_t sumOfWords(std::string_view bytes, size_t position) {
   for (; i < bytes.size() && (position + i) % kWordSize != 0; ++i)
     sum += share(i, (position + i) % kWordSize);
   for (; i + kWordSize <= bytes.size(); i += kWordSize)
-    sum += share(i, 0) | share(i + 1, 1) | share(i + 2, 2) | share(i + 3, 3);
+    sum += platform::loadBigEndian<uint32_t>(bytes.data() + i);
   for (size_t place = 0; i < bytes.size(); ++i) sum += share(i, place++);
   return sum;
 }

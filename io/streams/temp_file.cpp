@@ -9,6 +9,7 @@
 #include "dazodade/values/util.h"
 
 #include "foundation/text.h"
+#include "platform/byte_order.h"
 #include "platform/file.h"
 #include "platform/process.h"
 #include "platform/random.h"
@@ -33,7 +34,7 @@ public:
 private:
   static unsigned randomStart() {
     const auto random = platform::createUuid();
-    return (random[0] << 8 | random[1]) / 2;
+    return platform::loadBigEndian<uint16_t>(random.data()) / 2;
   }
 
   std::atomic<unsigned> next_;

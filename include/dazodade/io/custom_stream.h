@@ -49,6 +49,7 @@ private:
   std::array<char, kWriteSize> chunk_;
 };
 
+/// The stream over a ZRCustomStreamBuf. The controller stays the caller's.
 class ZR_API ZRCustomStream : public ZRStreamOver<std::iostream, ZRCustomStreamBuf> {
 public:
   explicit ZRCustomStream(ZRCustomStreamController* controller) : ZRStreamOver(controller) {}

@@ -64,6 +64,8 @@ private:
   std::span<const char> input_;
 };
 
+/// The stream over a ZRGzipIStreamBuf. A file that does not open gives a stream that is not open
+/// and reads nothing.
 class ZR_API ZRGzipIStream : public ZRStreamOver<std::istream, ZRGzipIStreamBuf> {
 public:
   explicit ZRGzipIStream(const UnicodeString& path) : ZRStreamOver(path) {}

@@ -35,6 +35,8 @@ private:
   bool hasMore_ = false;
 };
 
+/// The stream over a ZRICUIStreamBuf. An unknown encoding or a null source gives a stream that is
+/// not open and reads nothing.
 class ZR_API ZRICUIStream : public ZRStreamOver<std::istream, ZRICUIStreamBuf> {
 public:
   ZRICUIStream(std::istream* source, const char* encoding) : ZRStreamOver(source, encoding) {}

@@ -34,6 +34,7 @@ private:
   std::unique_ptr<Inflater> inflater_;
 };
 
+/// The stream over a ZRInflaterStreamBuf. Corrupt or cut-off data ends it with the bad flag set.
 class ZR_API ZRInflaterStream : public ZRStreamOver<std::istream, ZRInflaterStreamBuf> {
 public:
   ZRInflaterStream(const char* data, size_t length, bool copy) : ZRStreamOver(data, length, copy) {}

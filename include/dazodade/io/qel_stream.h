@@ -45,6 +45,7 @@ private:
   std::array<char, kInputSize> inputBlock_;
 };
 
+/// The stream over a ZRQelIStreamBuf, with the detection of an encoding.
 class ZR_API ZRQelIStream : public ZRStreamOver<std::istream, ZRQelIStreamBuf> {
 public:
   ZRQelIStream(std::istream* source, const char* encoding) : ZRStreamOver(source, encoding) {}

@@ -72,6 +72,8 @@ private:
   UnicodeString finalUrl_;
 };
 
+/// The stream over a ZRUriStreamBuf. One that did not open reads nothing, and getResponse() says
+/// why; a connection that breaks off ends it with the bad flag set.
 class ZR_API ZRUriStream : public ZRStreamOver<std::istream, ZRUriStreamBuf> {
 public:
   ZRUriStream(const UnicodeString& url, const ZRUriStreamBuf::RequestInfo& request)

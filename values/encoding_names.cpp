@@ -1,5 +1,6 @@
 // ZRUtil: one name for each character encoding.
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -30,15 +31,19 @@ public:
   }
 
   bool operator==(const AliasKey& other) const = default;
+  /// Whether the key fills its room, and so may have been cut. No alias does, so a key that was cut
+  /// equals none.
+  constexpr bool isFull() const { return length_ == letters_.size(); }
 
 private:
-  // No alias fills the array, so a key that was cut equals none.
+  static constexpr size_t kRoom = 16;
+
   constexpr void add(char16_t c) {
-    if (length_ < letters_.size()) letters_[length_++] = static_cast<char>(c);
+    if (!isFull()) letters_[length_++] = static_cast<char>(c);
   }
 
   size_t length_ = 0;
-  std::array<char, 16> letters_{};
+  std::array<char, kRoom> letters_{};
 };
 
 struct Alias {
@@ -118,6 +123,9 @@ constexpr Alias kAliases[] = {
     {u"BIG5", NAME_CHINESE_BIG5},
     {u"CHINESEBIG5", NAME_CHINESE_BIG5},
 };
+
+static_assert(std::ranges::none_of(kAliases,
+                                   [](const Alias& alias) { return alias.key.isFull(); }));
 
 struct Redirection {
   ZRNameEnum from;

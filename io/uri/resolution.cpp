@@ -39,10 +39,11 @@ Base splitBase(std::u16string text) {
   const int schemeEnd = uriSchemeLength(text) + 1;
   std::transform(text.data(), text.data() + schemeEnd, text.data(), toAsciiLower<char16_t>);
   if (isJarSchemeString(text)) return splitAt(text, text.rfind(kJarSeparator) + 1);
-  if (text.compare(schemeEnd, 2, u"//") != 0) return splitAt(text, 0);
+  if (text.compare(schemeEnd, kAuthorityStart.size(), kAuthorityStart) != 0)
+    return splitAt(text, 0);
 
   if (isHttpSchemeString(text)) text.resize(std::min(text.find(u'?'), text.size()));
-  Base base = splitAfterHost(text, schemeEnd + 2);
+  Base base = splitAfterHost(text, schemeEnd + kAuthorityStart.size());
   if (isFileSchemeString(text)) moveDriveToRoot(base);
   return base;
 }
@@ -77,9 +78,9 @@ std::u16string removeDotSegments(std::u16string_view path) {
 std::u16string completeFileUri(std::u16string_view base, const std::u16string& reference) {
   std::u16string_view path = std::u16string_view(reference).substr(kFileScheme.size() + 1);
   std::u16string root(kLocalRoot);
-  if (path.starts_with(u"//")) {
+  if (path.starts_with(kAuthorityStart)) {
     root = reference.substr(0, kLocalRoot.size());
-    path.remove_prefix(2);
+    path.remove_prefix(kAuthorityStart.size());
   } else if (path.starts_with(u'/')) {
     if (!hasDriveLetterAt(path, 1)) return reference;
     path.remove_prefix(1);

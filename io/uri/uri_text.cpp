@@ -54,6 +54,10 @@ std::u16string_view withoutLeadingSlashes(std::u16string_view text) {
   return text.substr(std::min(text.find_first_not_of(u'/'), text.size()));
 }
 
+std::u16string_view withoutAuthorityStart(std::u16string_view text) {
+  return text.starts_with(kAuthorityStart) ? text.substr(kAuthorityStart.size()) : text;
+}
+
 UnicodeString toBackslashPath(std::u16string_view escaped) {
   std::u16string path(toView(unescapeUriUtf8(escaped)));
   std::replace(path.begin(), path.end(), u'/', u'\\');
@@ -167,7 +171,7 @@ bool hasDriveOrHost(std::u16string_view uri) {
 UnicodeString fileUriToPath(std::u16string_view uri) {
   if (!isFileSchemeString(uri)) return hasScheme(uri) ? toUnicodeString(uri) : unescapeUriUtf8(uri);
   const std::u16string_view rest = uri.substr(kFileScheme.size());
-  if (!hasDriveOrHost(uri)) return unescapeUriUtf8(rest.starts_with(u"//") ? rest.substr(2) : rest);
+  if (!hasDriveOrHost(uri)) return unescapeUriUtf8(withoutAuthorityStart(rest));
   const std::u16string_view bare = withoutLeadingSlashes(rest);
   return toBackslashPath(hasDriveLetterAt(bare, 0) ? bare : rest);
 }

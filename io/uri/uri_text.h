@@ -12,6 +12,8 @@ namespace DAZodadeNS {
 inline constexpr std::u16string_view kFileScheme = u"file:";
 inline constexpr std::u16string_view kDataScheme = u"data:";
 inline constexpr std::u16string_view kJarScheme = u"jar:";
+/// What opens the host part of a URI.
+inline constexpr std::u16string_view kAuthorityStart = u"//";
 /// What stands between the URI of an archive and the path of its entry.
 inline constexpr std::u16string_view kJarSeparator = u"!/";
 

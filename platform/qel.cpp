@@ -23,10 +23,14 @@ constexpr size_t kCarriedCharacters = 10;
 
 constexpr std::u16string_view kLineEnds[] = {u"\n", u"\r", u"\r\n"};
 
+// ICU's name for EUC-KR, and that of the Windows code page which extends it.
+constexpr char kEucKr[] = "ibm-970";
+constexpr char kWindowsKorean[] = "windows-949";
+
 constexpr std::pair<const char*, const char*> kOwnNames[] = {
     {"ChineseGBK", "GBK"},
     {"ChineseBIG5", "Big5"},
-    {"KoreanKSC", "windows-949"},
+    {"KoreanKSC", kWindowsKorean},
 };
 
 // The forms whose name leaves the byte order open.
@@ -186,8 +190,8 @@ public:
     converter_ = openConverter(encoding);
     // Text labelled EUC-KR, also by the detector, is often in the Windows code page, which holds
     // EUC-KR at the same codes: so it is read as that, as the WHATWG Encoding Standard does.
-    if (converter_.isValid() && hasNameBeginning(converter_, "ibm-970"))
-      converter_ = openConverter("windows-949");
+    if (converter_.isValid() && hasNameBeginning(converter_, kEucKr))
+      converter_ = openConverter(kWindowsKorean);
     return converter_.isValid();
   }
 
@@ -243,8 +247,8 @@ public:
     if (converter_.isNull()) return false;
     UConverter* converter = converter_.getAlias();
     UErrorCode error = U_ZERO_ERROR;
-    if (hasNameBeginning(converter_, "ibm-970")) {
-      extension_ = openConverter("windows-949");
+    if (hasNameBeginning(converter_, kEucKr)) {
+      extension_ = openConverter(kWindowsKorean);
       ucnv_setFromUCallBack(extension_.getAlias(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr,
                             nullptr, &error);
     }

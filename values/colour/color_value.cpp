@@ -10,8 +10,8 @@
 namespace DAZodadeNS {
 namespace {
 
-using Inks = std::array<float, 4>;
 constexpr std::array kInkNames = {NAME_CYAN, NAME_MAGENTA, NAME_YELLOW, NAME_BLACK};
+using Inks = std::array<float, kInkNames.size()>;
 
 enum SeparationFlag { HAS_RGB = 1, HAS_TINT = 2, HAS_CMYK = 4 };
 

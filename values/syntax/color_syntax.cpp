@@ -19,6 +19,7 @@ using MaybeColor = std::optional<ZRColor>;
 using Arguments = std::span<const ZRValue>;
 
 constexpr int kFull = 255;
+constexpr size_t kPrimaryCount = 3;
 constexpr size_t kInkCount = 4;
 // A separation's name, its tint and the inks.
 constexpr size_t kMostIccArguments = 2 + kInkCount;
@@ -54,7 +55,7 @@ int primaryOf(ZRValue amount) {
 }
 
 MaybeColor readRgb(ZRTokenizer& tokens) {
-  const auto values = readArguments<3>(tokens);
+  const auto values = readArguments<kPrimaryCount>(tokens);
   if (!std::ranges::all_of(values, isAmount)) return std::nullopt;
   return ZRColor(primaryOf(values[0]), primaryOf(values[1]), primaryOf(values[2]));
 }

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
+
+#include "platform/process.h"
 
 namespace DAZodadeNS::platform {
 namespace {
@@ -53,8 +54,8 @@ bool isOnNetworkDrive(const std::string& path) {
 }
 
 std::string temporaryDirectory() {
-  const char* setting = std::getenv("TMPDIR");
-  const std::string directory = setting && *setting ? setting : "/tmp";
+  const std::string setting = environmentVariable("TMPDIR");
+  const std::string directory = setting.empty() ? "/tmp" : setting;
   return directory.ends_with(kPathSeparator) ? directory : directory + kPathSeparator;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/download.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <new>
@@ -15,8 +17,13 @@
 namespace DAZodadeNS::platform {
 namespace {
 
-constexpr int kLongestWaitMs = 1000;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kLongestWait{1000};
 constexpr int kFirstFinalStatus = 200;
+
+std::atomic<milliseconds::rep> silenceLimitMs = Download::kSilenceLimit.count();
 
 // libcurl needs a long chain of libraries (TLS, Kerberos, LDAP, SSH, HTTP/2...) whose loading
 // would slow the start of every host, and most hosts never download. So the first download loads
@@ -118,6 +125,10 @@ bool isConnectionFailure(CURLcode code) {
 
 // libcurl pushes what arrives. It is only run while nothing is waiting to be read, and one run
 // takes a bounded amount from the connection.
+//
+// libcurl limits only the connection, so the silence of a connected server is timed here. The time
+// runs from the connection, the last byte or the start of the current wait, whichever came last:
+// a reader that pauses does not make the server silent.
 class Download::Transfer {
 public:
   Transfer() = default;
@@ -138,6 +149,8 @@ public:
     curl().easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl().easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
+    curl().easy_setopt(easy, CURLOPT_PREREQDATA, this);
     if (settings.connectTimeoutMs >= 0)
       curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long{settings.connectTimeoutMs});
     return curl().multi_add_handle(multi_.get(), easy) == CURLM_OK;
@@ -149,6 +162,9 @@ public:
     if (result_ == CURLE_OK) return {{DownloadError::NO_STATUS, CURLE_WEIRD_SERVER_REPLY}};
     return {{DownloadError::NO_RESPONSE, *result_}};
   }
+
+  // Only a connection that was never made is tried again: a silent server has had the request.
+  bool failedToConnect() const { return !isConnected_ && result_ && isConnectionFailure(*result_); }
 
   int status() const {
     long status = 0;
@@ -175,8 +191,18 @@ public:
   }
 
 private:
+  // After the connection (with its proxy tunnel and TLS) is made, before the request is sent.
+  static int onConnected(void* context, char* /*remoteIp*/, char* /*localIp*/, int /*remotePort*/,
+                         int /*localPort*/) {
+    auto& self = *static_cast<Transfer*>(context);
+    self.isConnected_ = true;
+    self.lastHeard_ = Clock::now();
+    return CURL_PREREQFUNC_OK;
+  }
+
   static size_t onHeader(char* data, size_t /*one*/, size_t size, void* context) {
     auto& self = *static_cast<Transfer*>(context);
+    self.lastHeard_ = Clock::now();
     const std::string_view line(data, size);
     if ((line == "\r\n" || line == "\n") && self.status() >= kFirstFinalStatus)
       self.hasHeaders_ = true;
@@ -184,8 +210,10 @@ private:
   }
 
   static size_t onBody(char* data, size_t /*one*/, size_t size, void* context) {
+    auto& self = *static_cast<Transfer*>(context);
+    self.lastHeard_ = Clock::now();
     try {
-      static_cast<Transfer*>(context)->body_.append(data, size);
+      self.body_.append(data, size);
       return size;
     } catch (const std::bad_alloc&) {
       return 0;
@@ -195,17 +223,33 @@ private:
   // Or until the transfer has ended.
   template <class Condition>
   void runUntil(Condition isMet) {
+    lastHeard_ = Clock::now();
     while (!result_) {
       int count = 0;
       if (curl().multi_perform(multi_.get(), &count) != CURLM_OK) result_ = CURLE_RECV_ERROR;
       if (const CURLMsg* message = curl().multi_info_read(multi_.get(), &count))
         result_ = message->data.result;
       if (result_ || isMet()) return;
-      if (curl().multi_poll(multi_.get(), nullptr, 0, kLongestWaitMs, nullptr) != CURLM_OK)
+      const milliseconds wait = longestWait();
+      if (wait <= milliseconds::zero()) {
+        result_ = CURLE_OPERATION_TIMEDOUT;
+      } else if (curl().multi_poll(multi_.get(), nullptr, 0, static_cast<int>(wait.count()),
+                                   nullptr) != CURLM_OK) {
         result_ = CURLE_RECV_ERROR;
+      }
     }
   }
 
+  // Until the server has been silent for too long; none before the connection is made.
+  milliseconds longestWait() const {
+    if (!isConnected_) return kLongestWait;
+    return std::min(std::chrono::ceil<milliseconds>(lastHeard_ + silenceLimit_ - Clock::now()),
+                    kLongestWait);
+  }
+
+  const milliseconds silenceLimit_{silenceLimitMs.load()};
+  bool isConnected_ = false;
+  Clock::time_point lastHeard_;
   bool hasHeaders_ = false;
   std::string body_;
   size_t taken_ = 0;
@@ -214,6 +258,10 @@ private:
   Handle<CURLM, &Curl::multi_cleanup> multi_{curl().multi_init()};
   Handle<CURL, &Curl::easy_cleanup> easy_{curl().easy_init()};
 };
+
+std::chrono::milliseconds Download::setSilenceLimit(std::chrono::milliseconds limit) {
+  return milliseconds(silenceLimitMs.exchange(limit.count()));
+}
 
 Download::Download(DownloadSettings settings) : settings_(std::move(settings)) {}
 
@@ -234,10 +282,9 @@ std::optional<DownloadError> Download::open(const std::string& url) {
     if (!transfer_->start(url_, settings_))
       return {{DownloadError::NO_INTERNET, CURLE_FAILED_INIT}};
     const std::optional<DownloadError> error = transfer_->awaitHeaders();
-    if (!error || retries >= settings_.connectRetries ||
-        !isConnectionFailure(static_cast<CURLcode>(error->code)))
+    if (!error || retries >= settings_.connectRetries || !transfer_->failedToConnect())
       return error;
-    std::this_thread::sleep_for(std::chrono::milliseconds(settings_.connectBackoffMs));
+    std::this_thread::sleep_for(milliseconds(settings_.connectBackoffMs));
   }
 }
 

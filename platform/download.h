@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,17 @@ struct DownloadError {
 };
 
 /// One request at a time. The body is drawn from the connection only as it is read.
+///
+/// Once connected, a request ends when it has waited a while (the silence limit) without a byte
+/// from the server: before the headers open() fails with a time-out, later read() reports a break.
 class Download {
 public:
+  static constexpr std::chrono::milliseconds kSilenceLimit = std::chrono::seconds(30);
+
+  /// For the requests that start after it, in every thread; returns the limit it replaces. Meant
+  /// for tests, which cannot wait for the usual one.
+  static std::chrono::milliseconds setSilenceLimit(std::chrono::milliseconds limit);
+
   explicit Download(DownloadSettings settings);
   Download(const Download&) = delete;
   Download& operator=(const Download&) = delete;

@@ -1,5 +1,9 @@
+#include "platform/download.h"
+
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -23,6 +27,61 @@ std::string fetch(const ZRUri& uri, ZRUri::ContentInfo* info = nullptr, bool fol
   EXPECT_EQ(error.isEmpty(), in != nullptr);
   return in ? readAll(*in) : utf8(error);
 }
+
+// Shortens the wait for a silent server while it lives.
+struct ShortSilence {
+  const std::chrono::milliseconds usual = platform::Download::setSilenceLimit(50ms);
+  ~ShortSilence() { platform::Download::setSilenceLimit(usual); }
+};
+
+// Answers every request with `start` and then says nothing more while it lives.
+class SilentServer {
+public:
+  explicit SilentServer(std::string start) : start_(std::move(start)) {
+    sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
+    socklen_t size = sizeof address;
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+    listen(listener_, 8);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    setenv("no_proxy", "127.0.0.1", 1);
+    thread_ = std::thread([this] { serve(); });
+  }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+  ~SilentServer() {
+    // Ends the wait in accept().
+    shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    for (const int connection : connections_) close(connection);
+    close(listener_);
+  }
+
+  UnicodeString url() const { return utf16("http://127.0.0.1:" + std::to_string(port_) + "/"); }
+  int connectionCount() const { return connectionCount_; }
+
+private:
+  void serve() {
+    for (int connection; (connection = accept(listener_, nullptr, nullptr)) >= 0;) {
+      connections_.push_back(connection);
+      ++connectionCount_;
+      std::string request;
+      char block[4096];
+      for (ssize_t count = 1; request.find("\r\n\r\n") == std::string::npos && count > 0;) {
+        count = recv(connection, block, sizeof block, 0);
+        request.append(block, std::max<ssize_t>(count, 0));
+      }
+      send(connection, start_.data(), start_.size(), MSG_NOSIGNAL);
+    }
+  }
+
+  const std::string start_;
+  const int listener_ = socket(AF_INET, SOCK_STREAM, 0);
+  int port_ = 0;
+  std::vector<int> connections_;
+  std::atomic<int> connectionCount_ = 0;
+  std::thread thread_;
+};
 
 TEST(Download, DeliversTheBodyAndTellsWhenItBreaksOff) {
   const std::string bytes = randomBytes(300'000);
@@ -131,7 +190,28 @@ TEST(Download, InstallsNoSignalHandler) {
   EXPECT_TRUE(handlers() == before);
 }
 
+TEST(Download, EndsWhenTheServerFallsSilent) {
+  const ShortSilence silence;
+  ZRUri::ContentInfo info;
+  // Waiting for an answer is not connecting: it is not tried again.
+  info.connectRetries = 2;
+  for (const std::string start : {"", "HTTP/1.1 200 OK\r\n"}) {
+    const SilentServer server(start);
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(fetch(ZRUri(server.url()), &info), "Cannot open URL: 001C") << start;
+    const auto waited = std::chrono::steady_clock::now() - began;
+    EXPECT_GE(waited, 50ms);
+    EXPECT_LT(waited, 2s);
+    EXPECT_EQ(server.connectionCount(), 1);
+  }
+  const SilentServer server("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+  expectContent("abc", BAD,
+                [&] { return ZRUri(server.url()).getIStream(nullptr, nullptr, false); });
+}
+
 TEST(Download, ObeysTheConnectionLimits) {
+  // The wait for a silent server starts once connected, so it cuts no connection short.
+  const ShortSilence silence;
   // It takes connections and never says a word, so no TLS handshake comes to an end.
   const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
   sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};

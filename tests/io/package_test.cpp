@@ -86,6 +86,34 @@ TEST(Package, ResolvesTheInternalTargetsOfAPart) {
   EXPECT_EQ(package.getRelationshipTargetMode(u"xl/m/a.png", book), u"Internal");
 }
 
+TEST(Package, ReadsUnprefixedAttributesOfPrefixedElements) {
+  const std::string relationships =
+      "<r:Relationships xmlns:r='http://schemas.openxmlformats.org/package/2006/relationships'>";
+  const std::string sheet =
+      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+  ZRZipFile package = packageOf({
+      {"xl/workbook.xml", ""},
+      {"xl/styles.xml", ""},
+      {"[Content_Types].xml",
+       "<t:Types xmlns:t='http://schemas.openxmlformats.org/package/2006/content-types'>"
+       "<t:Default Extension='xml' ContentType='application/xml'/>"
+       "<t:Override PartName='/xl/workbook.xml' ContentType='" +
+           sheet + "'/></t:Types>"},
+      {"_rels/.rels", relationships + "<r:Relationship Id='rId1' Target='xl/workbook.xml' "
+                                      "Type='http://schemas.openxmlformats.org/officeDocument/"
+                                      "2006/relationships/officeDocument'/></r:Relationships>"},
+      {"xl/_rels/workbook.xml.rels",
+       relationships + "<r:Relationship Id='rId1' Type='s' Target='styles.xml'/>"
+                       "<r:Relationship r:Id='rId2' r:Type='l' r:Target='http://h/' "
+                       "r:TargetMode='External'/></r:Relationships>"},
+  });
+  EXPECT_EQ(package.detectOOXDocument(), ZRZipFile::OOX_XLSX);
+  ZRZipFileEntry* book = package.getOfficeDocument();
+  EXPECT_EQ(package.getContentType(package.getFileEntry(1)), u"application/xml");
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", book), u"xl/styles.xml");
+  EXPECT_EQ(package.getRelationshipTargetMode(u"http://h/", book), u"External");
+}
+
 TEST(Package, OpensNothingThatAPartNames) {
   const TempDir directory;
   const std::string text = "'file://" + directory.write("secret", "secret").string() + "'";

@@ -86,6 +86,37 @@ TEST(Package, ResolvesTheInternalTargetsOfAPart) {
   EXPECT_EQ(package.getRelationshipTargetMode(u"xl/m/a.png", book), u"Internal");
 }
 
+TEST(Package, RemovesTheDotSegmentsOfATarget) {
+  const std::pair<const char*, const char16_t*> cases[] = {
+      {"../customXml/item1.xml", u"customXml/item1.xml"},
+      {"./charts/../../media/a.png", u"media/a.png"},
+      {"../../../a.png", u"a.png"},
+      {"media/../../../a.png", u"a.png"},
+      {"/word/../a.png", u"/a.png"},
+      {"/../a.png", u"/a.png"},
+      {"../a.png#x/../y", u"a.png#x/../y"},
+  };
+  std::string relationships = kRelationships;
+  for (const auto& [target, expected] : cases)
+    relationships +=
+        "<Relationship Id='" + std::string(target) + "' Type='t' Target='" + target + "'/>";
+  ZRZipFile package = packageOf(
+      {{"word/document.xml", ""},
+       {"customXml/item1.xml", ""},
+       {"word/_rels/document.xml.rels", relationships + "</Relationships>"},
+       {"a.xml", ""},
+       {"_rels/a.xml.rels",
+        kRelationships + "<Relationship Id='1' Type='t' Target='../b/./c.xml'/></Relationships>"}});
+  ZRZipFileEntry* document = package.getFileEntry(0);
+  for (const auto& [target, expected] : cases)
+    EXPECT_EQ(package.getRelationshipTargetFromId(UnicodeString::fromUTF8(target), document),
+              UnicodeString(expected))
+        << target;
+  EXPECT_TRUE(package.getFileEntry(
+      package.getRelationshipTargetFromId(u"../customXml/item1.xml", document)));
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"1", package.getFileEntry(3)), u"b/c.xml");
+}
+
 TEST(Package, ReadsUnprefixedAttributesOfPrefixedElements) {
   const std::string relationships =
       "<r:Relationships xmlns:r='http://schemas.openxmlformats.org/package/2006/relationships'>";

@@ -19,6 +19,7 @@ public:
       : FieldReader({reinterpret_cast<const char*>(bytes), size}, littleEndian) {}
 
   bool failed() const { return failed_; }
+  bool isLittleEndian() const { return littleEndian_; }
   size_t remaining() const { return rest_.size(); }
 
   std::string_view take(size_t count) {

@@ -1,6 +1,7 @@
 #include "dazodade/io/property_set.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include <unicode/ucnv.h>
@@ -67,35 +68,65 @@ UnicodeString upToNul(UnicodeString text) {
   return text;
 }
 
-// Every element takes bytes from `in`, so a false count ends with them.
-std::optional<ZRValue> readLastElement(FieldReader in, uint32_t type, uint32_t count,
-                                       const std::string& converter) {
-  if (count == 0 || (type != VT_I2 && type != VT_I4 && type != VT_LPSTR)) return std::nullopt;
-  uint32_t number = 0;
-  std::string_view bytes;
-  for (; count > 0 && !in.failed(); --count) {
-    number = in.read<uint32_t>();
-    if (type == VT_LPSTR) bytes = in.take(number);
-  }
-  if (in.failed()) return std::nullopt;
-  if (type != VT_LPSTR) return ZRValue(number);
-  // The terminator is sought after decoding: in UTF-16, zero bytes are parts of letters.
-  return ZRValue(upToNul({bytes.data(), static_cast<int32_t>(bytes.size()), converter.c_str()}));
+// MS-OLEPS 2.7: a count of 16-bit units that includes the terminator, padded to four bytes.
+std::string_view takeWideString(FieldReader& in) {
+  const uint64_t length = in.read<uint32_t>();
+  return in.take((length + length % 2) * sizeof(char16_t));
 }
 
-UnicodeString readWideString(FieldReader& in) {
-  const uint64_t length = in.read<uint32_t>();
+UnicodeString decodeWideString(std::string_view bytes, bool littleEndian) {
+  FieldReader units(bytes, littleEndian);
   UnicodeString text;
-  for (uint64_t i = 0; i < length + length % 2 && !in.failed(); ++i)
-    text.append(in.read<char16_t>());
+  while (units.remaining() > 0) text.append(units.read<char16_t>());
   return upToNul(text);
+}
+
+// A 16-bit integer is padded to four bytes. Read as four little-endian bytes, the padding lands in
+// the high bits, where the sign that some writers pad with does no harm; byte-reversed, it would
+// land in the low ones, so there only the two are read.
+uint32_t readInteger(FieldReader& in, uint32_t type) {
+  if (type != VT_I2 || in.isLittleEndian()) return in.read<uint32_t>();
+  const auto number = in.read<uint16_t>();
+  in.skip(sizeof(uint16_t));
+  return number;
+}
+
+// An element as stored: an integer, or the bytes of a text.
+struct Element {
+  uint32_t number = 0;
+  std::string_view text;
+};
+
+Element takeElement(FieldReader& in, uint32_t type) {
+  if (type == VT_LPWSTR) return {0, takeWideString(in)};
+  const uint32_t number = readInteger(in, type);
+  return {number, type == VT_LPSTR ? in.take(number) : std::string_view()};
+}
+
+// Only the last element is decoded. Every element takes bytes from `in`, so a false count ends with
+// them.
+std::optional<ZRValue> readLastElement(FieldReader in, uint32_t type, uint32_t count,
+                                       const std::string& converter) {
+  constexpr PropertyType kServedTypes[] = {VT_I2, VT_I4, VT_LPSTR, VT_LPWSTR};
+  if (count == 0 || std::ranges::find(kServedTypes, type) == std::end(kServedTypes))
+    return std::nullopt;
+  Element last;
+  for (; count > 0 && !in.failed(); --count) last = takeElement(in, type);
+  if (in.failed()) return std::nullopt;
+  if (type == VT_LPWSTR) return ZRValue(decodeWideString(last.text, in.isLittleEndian()));
+  if (type != VT_LPSTR) return ZRValue(last.number);
+  // The terminator is sought after decoding: in UTF-16, zero bytes are parts of letters.
+  return ZRValue(
+      upToNul({last.text.data(), static_cast<int32_t>(last.text.size()), converter.c_str()}));
 }
 
 bool readHyperlinks(FieldReader blob, std::vector<UnicodeString>& links) {
   for (auto count = blob.skip(sizeof(uint32_t)).read<uint32_t>(); count > 0; --count) {
     const auto type = blob.read<uint32_t>();
     if (type == VT_I4) blob.skip(sizeof(int32_t));
-    const UnicodeString text = type == VT_LPWSTR ? readWideString(blob) : UnicodeString();
+    const UnicodeString text = type == VT_LPWSTR
+                                   ? decodeWideString(takeWideString(blob), blob.isLittleEndian())
+                                   : UnicodeString();
     if (blob.failed()) break;
     if (!text.isEmpty()) links.push_back(text);
   }

@@ -1,12 +1,16 @@
 // An archive as a package of the Open Packaging Conventions (ECMA-376).
 
+#include <algorithm>
 #include <istream>
+#include <string>
+#include <string_view>
 
 #include <unicode/uchar.h>
 
 #include "dazodade/io/uri.h"
 #include "dazodade/io/zip_file.h"
 
+#include "foundation/text.h"
 #include "io/zip/part_reader.h"
 #include "io/zip/source.h"
 
@@ -91,6 +95,41 @@ bool readContentType(PartReader& element, ContentTypeList& list) {
   return true;
 }
 
+// RFC 3986 section 5.2.4, on a path that begins with "/": a ".." at the top goes no higher. Every
+// segment in the output begins with its '/'.
+std::u16string removeDotSegments(std::u16string_view path) {
+  std::u16string output;
+  const auto dropLastSegment = [&] { output.resize(output.empty() ? 0 : output.rfind(u'/')); };
+  while (!path.empty()) {
+    if (path.starts_with(u"/./") || path == u"/.") {
+      path = path.size() > 2 ? path.substr(2) : u"/";
+    } else if (path.starts_with(u"/../") || path == u"/..") {
+      path = path.size() > 3 ? path.substr(3) : u"/";
+      dropLastSegment();
+    } else {
+      const size_t next = std::min(path.find(u'/', 1), path.size());
+      output += path.substr(0, next);
+      path.remove_prefix(next);
+    }
+  }
+  return output;
+}
+
+// Part names are absolute paths within the package (ECMA-376 Part 2), resolved as RFC 3986 has it,
+// so no ".." climbs out of the package. The entries' names lack the first '/', and so does the
+// result unless the target or the source part began with it.
+UnicodeString resolveTarget(const ZRUri& sourcePart, const UnicodeString& target) {
+  const ZRUri merged(sourcePart, target);
+  if (merged.isAbsolute()) return merged.toString();
+  const std::u16string_view text = toView(merged.toString());
+  const size_t pathEnd = std::min(text.find_first_of(u"?#"), text.size());
+  const bool rooted = text.starts_with(u'/');
+  std::u16string path(rooted ? 0 : 1, u'/');
+  path = removeDotSegments(path.append(text.substr(0, pathEnd)));
+  path.erase(0, rooted ? 0 : 1);
+  return toUnicodeString(path.append(text.substr(pathEnd)));
+}
+
 bool readRelationship(PartReader& element, const ZRUri* sourcePart, ZRZipRelationships& list) {
   if (element.namespaceUri() != kRelationshipsNamespace) return false;
   if (element.depth() == 1) return element.name() == u"Relationships";
@@ -102,7 +141,7 @@ bool readRelationship(PartReader& element, const ZRUri* sourcePart, ZRZipRelatio
   UnicodeString target = element.attribute(u"Target");
   if (id.isEmpty() || type.isEmpty() || target.isEmpty()) return false;
   if (sourcePart && (mode.isEmpty() || mode == kInternal))
-    target = ZRUri(*sourcePart, target).toString();
+    target = resolveTarget(*sourcePart, target);
 
   list.targetById.emplace(id, target);
   list.targetByType.emplace(type, target);

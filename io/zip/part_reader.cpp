@@ -43,7 +43,19 @@ int PartReader::depth() const {
 
 UnicodeString PartReader::attribute(const UnicodeString& localName) const {
   // In this look-up an attribute without a prefix is in the default namespace, as the element is.
-  return parser_.getAttributeValue(parser_.getNamespace(), localName);
+  const UnicodeString value = parser_.getAttributeValue(parser_.getNamespace(), localName);
+  return value.isEmpty() ? unqualifiedAttribute(localName) : value;
+}
+
+// The package's attributes are unqualified. A writer that puts a prefix on the elements and
+// declares no default namespace leaves them in no namespace, where the look-up above does not find
+// them.
+UnicodeString PartReader::unqualifiedAttribute(const UnicodeString& localName) const {
+  for (int i = 0; i < parser_.getAttributeCount(); ++i)
+    if (parser_.getAttributePrefix(i).isEmpty() &&
+        parser_.getAttributeName(i).toString() == localName)
+      return parser_.getAttributeValue(i);
+  return {};
 }
 
 UnicodeString PartReader::readText() {

@@ -21,13 +21,15 @@ public:
   const UnicodeString& name() const;
   /// 1 for the root.
   int depth() const;
-  /// Empty if the element lacks it.
+  /// Empty if the element lacks it. Unprefixed, it may be in the element's namespace or in none.
   UnicodeString attribute(const UnicodeString& localName) const;
   /// Takes the next event, and returns its text if it is text.
   UnicodeString readText();
 
 private:
   explicit PartReader(ZRXmlParser& parser) : parser_(parser) {}
+
+  UnicodeString unqualifiedAttribute(const UnicodeString& localName) const;
 
   ZRXmlParser& parser_;
 };

@@ -255,6 +255,42 @@ TEST(PropertySet, ServesOnlyWhatIsThereInFull) {
   }
 }
 
+TEST(PropertySet, ReadsUtf16TextsAndShortCodePagesInEitherByteOrder) {
+  for (const bool bigEndian : {false, true}) {
+    const auto words = [=](std::initializer_list<uint64_t> values) {
+      return fields<4>(values, bigEndian);
+    };
+    const auto units = [=](std::initializer_list<uint64_t> values) {
+      return fields<2>(values, bigEndian);
+    };
+    InMemory ole(propertyFile(
+        "\5SummaryInformation",
+        {{1, words({2}) + units({1252, 0})},
+         {2, words({30, 2}) + "\x80\0"s},
+         {3, words({31, 4}) + units({'T', 'i', 0x8868, 0})},
+         {4, words({31, 3}) + units({'a', 0, 'b', 0})},
+         {5, words({0x101F, 2, 2}) + units({'x', 0}) + words({3}) + units({'y', 'z', 0, 0})},
+         {6, words({31, 0x7FFFFFFF}) + units({'a', 'b'})}},
+        bigEndian));
+    ZROleSummaryInformation summary;
+    ASSERT_EQ(summary.initSummaryInformation(&ole.file), 1);
+    ZRValue value;
+    EXPECT_EQ(summary.getProperty(1, value), 1);
+    EXPECT_EQ(value.getIntegerValue(), 1252) << bigEndian;
+    const std::pair<uint32_t, const char16_t*> texts[] = {
+        {2, u"€"}, {3, u"Ti表"}, {4, u"a"}, {5, u"yz"}};
+    for (const auto& [id, text] : texts) {
+      EXPECT_EQ(summary.getProperty(id, value), 1) << id;
+      EXPECT_EQ(value.getStringValue(), UnicodeString(text)) << id << bigEndian;
+    }
+    EXPECT_EQ(summary.getProperty(6, value), -1);
+    ZROlePropertySet properties;
+    properties.init(&ole.file);
+    EXPECT_EQ(properties.getSubject(), u"Ti表");
+    EXPECT_EQ(properties.getAuthor(), u"a");
+  }
+}
+
 TEST(PropertySet, ListsHyperlinks) {
   const std::string link = fields<4>({3, 0, 3, 0, 3, 0, 3, 0, 31, 3}) +
                            fields<2>({'a', 'b', 0, 0}) + fields<4>({31, 1, 0});

@@ -86,6 +86,65 @@ TEST(Package, ResolvesTheInternalTargetsOfAPart) {
   EXPECT_EQ(package.getRelationshipTargetMode(u"xl/m/a.png", book), u"Internal");
 }
 
+TEST(Package, RemovesTheDotSegmentsOfATarget) {
+  const std::pair<const char*, const char16_t*> cases[] = {
+      {"../customXml/item1.xml", u"customXml/item1.xml"},
+      {"./charts/../../media/a.png", u"media/a.png"},
+      {"../../../a.png", u"a.png"},
+      {"media/../../../a.png", u"a.png"},
+      {"/word/../a.png", u"/a.png"},
+      {"/../a.png", u"/a.png"},
+      {"../a.png#x/../y", u"a.png#x/../y"},
+  };
+  std::string relationships = kRelationships;
+  for (const auto& [target, expected] : cases)
+    relationships +=
+        "<Relationship Id='" + std::string(target) + "' Type='t' Target='" + target + "'/>";
+  ZRZipFile package = packageOf(
+      {{"word/document.xml", ""},
+       {"customXml/item1.xml", ""},
+       {"word/_rels/document.xml.rels", relationships + "</Relationships>"},
+       {"a.xml", ""},
+       {"_rels/a.xml.rels",
+        kRelationships + "<Relationship Id='1' Type='t' Target='../b/./c.xml'/></Relationships>"}});
+  ZRZipFileEntry* document = package.getFileEntry(0);
+  for (const auto& [target, expected] : cases)
+    EXPECT_EQ(package.getRelationshipTargetFromId(UnicodeString::fromUTF8(target), document),
+              UnicodeString(expected))
+        << target;
+  EXPECT_TRUE(package.getFileEntry(
+      package.getRelationshipTargetFromId(u"../customXml/item1.xml", document)));
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"1", package.getFileEntry(3)), u"b/c.xml");
+}
+
+TEST(Package, ReadsUnprefixedAttributesOfPrefixedElements) {
+  const std::string relationships =
+      "<r:Relationships xmlns:r='http://schemas.openxmlformats.org/package/2006/relationships'>";
+  const std::string sheet =
+      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+  ZRZipFile package = packageOf({
+      {"xl/workbook.xml", ""},
+      {"xl/styles.xml", ""},
+      {"[Content_Types].xml",
+       "<t:Types xmlns:t='http://schemas.openxmlformats.org/package/2006/content-types'>"
+       "<t:Default Extension='xml' ContentType='application/xml'/>"
+       "<t:Override PartName='/xl/workbook.xml' ContentType='" +
+           sheet + "'/></t:Types>"},
+      {"_rels/.rels", relationships + "<r:Relationship Id='rId1' Target='xl/workbook.xml' "
+                                      "Type='http://schemas.openxmlformats.org/officeDocument/"
+                                      "2006/relationships/officeDocument'/></r:Relationships>"},
+      {"xl/_rels/workbook.xml.rels",
+       relationships + "<r:Relationship Id='rId1' Type='s' Target='styles.xml'/>"
+                       "<r:Relationship r:Id='rId2' r:Type='l' r:Target='http://h/' "
+                       "r:TargetMode='External'/></r:Relationships>"},
+  });
+  EXPECT_EQ(package.detectOOXDocument(), ZRZipFile::OOX_XLSX);
+  ZRZipFileEntry* book = package.getOfficeDocument();
+  EXPECT_EQ(package.getContentType(package.getFileEntry(1)), u"application/xml");
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", book), u"xl/styles.xml");
+  EXPECT_EQ(package.getRelationshipTargetMode(u"http://h/", book), u"External");
+}
+
 TEST(Package, OpensNothingThatAPartNames) {
   const TempDir directory;
   const std::string text = "'file://" + directory.write("secret", "secret").string() + "'";

@@ -46,7 +46,8 @@ public:
   ZROleSummaryInformation& operator=(const ZROleSummaryInformation&) = delete;
   ~ZROleSummaryInformation();
 
-  /// For getProperty(). Without a code page that ICU knows, strings are read as cp932.
+  /// For getProperty(). Without a code page that ICU knows, 8-bit strings are read as cp932; UTF-16
+  /// ones need none.
   int initSummaryInformation(ZROleCompFile* file);
   /// For getHyperLinks().
   int initDocumentSummaryInformation(ZROleCompFile* file);

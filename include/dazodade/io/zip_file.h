@@ -84,8 +84,10 @@ public:
   const UnicodeString& getContentType(ZRZipFileEntry* entry);
 
   /// Among the relationships of the part `source`, whose internal targets are resolved against its
-  /// name as ZRUri does it (a leading '/' stays, and so does a ".." that climbs to the top); or, if
-  /// `source` is null, of the package, whose targets stay as written.
+  /// name as ZRUri does it, then rid of their dot segments as RFC 3986 section 5.2.4 removes them
+  /// from a part name: "../customXml/item1.xml" of "word/document.xml" is "customXml/item1.xml",
+  /// and a ".." at the top of the package goes no higher. A leading '/' stays. If `source` is null,
+  /// they are those of the package, whose targets stay as written.
   const UnicodeString& getRelationshipTargetFromId(const UnicodeString& id,
                                                    ZRZipFileEntry* source = nullptr) const;
   const UnicodeString& getRelationshipTargetFromType(const UnicodeString& type,

@@ -286,6 +286,22 @@ TEST(Loading, AnErrorEndsLoadingInEveryForm) {
   EXPECT_EQ(HostElement::alive, 0);
 }
 
+TEST(PullMode, AClonedElementIsNotLoadingAndLeavesTheLoaderAlone) {
+  std::istringstream stream("<a><b>1</b><c/></a>");
+  ZRDocument doc;
+  doc.setPullMode(true);
+  doc.load(stream);
+  ZRNode* a = doc.getFirstChild();
+  const ZRPtr<ZRNode> shallow = a->cloneNode(false);
+  EXPECT_FALSE(shallow->isLoading());
+  EXPECT_EQ(shallow->getFirstChild(), nullptr);
+  EXPECT_EQ(doc.getLastLoadingNode(), a) << "reading the clone loaded nothing";
+
+  const ZRPtr<ZRNode> deep = a->cloneNode(true);
+  EXPECT_FALSE(isAnyLoading(*deep));
+  EXPECT_EQ(xmlOf(doc, deep), "<a><b>1</b><c/></a>");
+}
+
 void runOnSmallStack(std::function<void()> action) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);

@@ -106,7 +106,7 @@ public:
   // Saving `node`, or with null the whole document, after an XML declaration; ZRXmlSerializer tells
   // about encodings and errors. An attribute is written as the text of its value, a compound as one
   // attribute "name.member" for each member; null, arrays and objects are left out. An error once
-  // the output is open also drops the serializer.
+  // the output is open also drops the serializer, which lets go of the output first.
 
   void save(const UnicodeString& fileName, ZRNode* node,
             const UnicodeString& encoding = ZREmptyString::EMPTY_VALUE,

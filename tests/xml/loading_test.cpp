@@ -49,6 +49,7 @@ public:
     if (kind == "redirected") return getFirstChildFast();
     if (kind == "last") getOwnerDocument()->abort();
     if (kind == "include") include(child);
+    if (kind == "throwing") throwCommonError(ERR_INVALID_OPERATION, FN_NODE_APPEND_CHILD);
     if (kind != "wrapped") return appendChild(child);
     ZRNode* wrapper = appendChild(getOwnerDocument()->createElement(name("wrapper")));
     wrapper->setFlag(FLAG_COMPLEMENTAL, true);
@@ -225,6 +226,80 @@ TEST(Loading, AfterAnErrorTheTreeStaysAndLeavesTheStreamAlone) {
     EXPECT_EQ(errorOf([&] { load(doc); }).getErrorCode(), ERR_XML_UNDEFINED_GENERAL_ENTITY);
     EXPECT_EQ(xmlOf(doc), "<a><b/></a>");
   }
+}
+
+/// Whether `root` or a node below it says it is loading. Reads without loading.
+bool isAnyLoading(const ZRNode& root) {
+  std::vector<const ZRNode*> pending = {&root};
+  while (!pending.empty()) {
+    const ZRNode* node = pending.back();
+    pending.pop_back();
+    if (node->isLoading()) return true;
+    for (const ZRNode* child = node->getFirstChildFast(); child;
+         child = child->getNextSiblingFast())
+      pending.push_back(child);
+  }
+  return false;
+}
+
+TEST(Loading, AnErrorEndsLoadingInEveryForm) {
+  struct Case {
+    const char* input;
+    unsigned short code;
+    const char* built;
+  };
+  const Case cases[] = {
+      {"<r><a>1</a><b>2</c><d/></r>", ERR_XML_END_TAG_MISMATCH, "<r><a>1</a><b>2</b></r>"},
+      {"<r><a/><throwing><c/></throwing><d/></r>", ERR_INVALID_OPERATION, "<r><a/></r>"},
+  };
+  const test::TempDir directory;
+  for (const auto& [input, code, built] : cases) {
+    const UnicodeString file = utf16(directory.write("in.xml", input));
+    std::istringstream stream;
+    const std::function<void(ZRDocument&)> loads[] = {
+        [&](ZRDocument& doc) { doc.load(file); },
+        [&](ZRDocument& doc) {
+          ZRUri uri(file);
+          doc.load(uri);
+        },
+        [&](ZRDocument& doc) {
+          doc.getParser()->setInput(file, u"", u"");
+          doc.load();
+        },
+        [&](ZRDocument& doc) { doc.load(stream); },
+        [&](ZRDocument& doc) { doc.loadXml(utf16(input)); },
+    };
+    for (const bool pull : {false, true}) {
+      for (const auto& load : loads) {
+        stream = std::istringstream(input);
+        HostDocument doc;
+        doc.setPullMode(pull);
+        // Reading the whole tree raises the error in pull mode too; reading it again must not
+        // go on past it.
+        EXPECT_EQ(errorOf([&] { load(doc), doc.getLastChild(); }).getErrorCode(), code) << input;
+        EXPECT_EQ(xmlOf(doc), built) << input << pull;
+        EXPECT_FALSE(isAnyLoading(doc)) << input << pull;
+        EXPECT_EQ(doc.getLastLoadingNode(), nullptr);
+      }
+    }
+  }
+  EXPECT_EQ(HostElement::alive, 0);
+}
+
+TEST(PullMode, AClonedElementIsNotLoadingAndLeavesTheLoaderAlone) {
+  std::istringstream stream("<a><b>1</b><c/></a>");
+  ZRDocument doc;
+  doc.setPullMode(true);
+  doc.load(stream);
+  ZRNode* a = doc.getFirstChild();
+  const ZRPtr<ZRNode> shallow = a->cloneNode(false);
+  EXPECT_FALSE(shallow->isLoading());
+  EXPECT_EQ(shallow->getFirstChild(), nullptr);
+  EXPECT_EQ(doc.getLastLoadingNode(), a) << "reading the clone loaded nothing";
+
+  const ZRPtr<ZRNode> deep = a->cloneNode(true);
+  EXPECT_FALSE(isAnyLoading(*deep));
+  EXPECT_EQ(xmlOf(doc, deep), "<a><b>1</b><c/></a>");
 }
 
 void runOnSmallStack(std::function<void()> action) {

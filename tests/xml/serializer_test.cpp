@@ -139,15 +139,26 @@ TEST_F(Serializer, MisuseWritesNothing) {
   EXPECT_EQ(written(misuse), R"(<p:a xmlns:p="N">x</p:a>)");
 }
 
-TEST_F(Serializer, KeepsNoFailedStream) {
-  {
-    std::ostringstream broken;
-    out->setOutput(broken, u"");
-    broken.setstate(std::ios::badbit);
-    EXPECT_EQ(errorOf([&] { out->text(u"x"); }).getErrorCode(), ERR_OUTPUT_STREAM);
-    for (int i = 0; i < 2; ++i)
-      EXPECT_EQ(errorOf([&] { out->setOutput(broken, u""); }).getErrorCode(), ERR_OUTPUT_STREAM);
+TEST_F(Serializer, ReportsAFailedOutputOnceAndKeepsNone) {
+  std::ostringstream broken;
+  const std::function<void()> failures[] = {
+      [&] {
+        out->setOutput(broken, u"");
+        broken.setstate(std::ios::badbit);
+        out->text(u"x");
+      },
+      [&] {
+        out->setOutput(u"/dev/full", u"");
+        out->text(u"x");
+        out->flush();
+      },
+  };
+  for (const auto& fail : failures) {
+    EXPECT_EQ(errorOf(fail).getErrorCode(), ERR_OUTPUT_STREAM);
+    EXPECT_EQ(written([&] { out->text(u"x"); }), "x") << "the next output is taken";
   }
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(errorOf([&] { out->setOutput(broken, u""); }).getErrorCode(), ERR_OUTPUT_STREAM);
   EXPECT_EQ(written([&] { out->text(u"x"); }), "x");
 }
 
@@ -232,6 +243,35 @@ TEST_F(Saving, AFailureIsReportedAndDropsTheSerializerOnceOpen) {
   held = doc.getSerializer();
   EXPECT_EQ(errorOf([&] { doc.saveXml(doc.createAttribute(NAME_ID)); }).getErrorCode(), 18);
   EXPECT_EQ(errorOf([&] { held->text(u"x"); }).getErrorCode(), ERR_OUTPUT_NOT_SET);
+}
+
+TEST_F(Saving, AFailedSaveLeavesNoSerializerHoldingTheCallersStream) {
+  struct Refusing : std::streambuf {
+    int_type overflow(int_type /*c*/) override { return traits_type::eof(); }
+  } refusing;
+  std::ostream bad(&refusing);
+  std::ostringstream good;
+  // The attribute among the children stops a save that the stream has not stopped.
+  doc.appendChild(element("a"))->appendChild(doc.createAttribute(NAME_ID));
+  const std::pair<std::ostream*, unsigned short> failures[] = {
+      {&bad, ERR_OUTPUT_STREAM},
+      {&good, ERR_UNSUPPORTED_NODE_TYPE},
+  };
+  const std::function<void(std::ostream&)> saves[] = {
+      [&](std::ostream& stream) { doc.save(stream, nullptr, u""); },
+      [&](std::ostream& stream) { doc.save(stream, nullptr, u"", u"pi"); },
+      [&](std::ostream& stream) { doc.save(u"c", u"a", stream, nullptr, u""); },
+  };
+  for (const auto& [stream, code] : failures) {
+    for (const auto& save : saves) {
+      stream->clear();
+      const ZRPtr<ZRXmlSerializer> held = doc.getSerializer();
+      EXPECT_EQ(errorOf([&] { save(*stream); }).getErrorCode(), code);
+      const std::string written = good.str();
+      EXPECT_EQ(errorOf([&] { held->text(u"x"); }).getErrorCode(), ERR_OUTPUT_NOT_SET);
+      EXPECT_EQ(good.str(), written);
+    }
+  }
 }
 
 }  // namespace

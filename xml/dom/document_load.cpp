@@ -35,7 +35,7 @@ void ZRDocument::load(const UnicodeString& uri, ZRNode* parent) {
 void ZRDocument::load(std::istream& stream, ZRNode* parent) {
   if (isSelf(parent)) documentUri_.remove();
   getParser()->setInput(stream, ZREmptyString::EMPTY_VALUE, baseUri_);
-  pullMode_ ? doLoad(parent, true) : loadAllOrHalt(parent);
+  doLoad(parent, pullMode_);
 }
 
 void ZRDocument::load() {
@@ -50,18 +50,7 @@ void ZRDocument::loadXml(const UnicodeString& text, ZRNode* parent) {
     if (parser->getEventType() != ZRXmlParser::END_DOCUMENT) parser->closeStream();
   });
   parser->setInput(stream, u"UTF-16", baseUri_);
-  loadAllOrHalt(parent);
-}
-
-// For a stream that may end with the call. After an error the open elements are still loading, and
-// reading them must not reach it.
-void ZRDocument::loadAllOrHalt(ZRNode* parent) {
-  try {
-    doLoad(parent, false);
-  } catch (...) {
-    if (loader_ && !loader_->isStepping()) loader_->halt();
-    throw;
-  }
+  doLoad(parent, false);
 }
 
 void ZRDocument::doLoad(ZRNode* parent, bool pull) {

@@ -18,6 +18,10 @@ void markComplete(ZRNode* node) {
   node->setFlag(ZRNode::FLAG_LOAD_DONE, true);
 }
 
+void setLoadDone(ZRNode* node) {
+  if (node) node->setLoadDone();
+}
+
 }  // namespace
 
 DocumentLoader::DocumentLoader(ZRDocument& document, ZRNode& root)
@@ -27,7 +31,15 @@ ZRNode* DocumentLoader::step() {
   if (!isActive_ || isStepping_) return nullptr;
   isStepping_ = true;
   const ScopeExit done([this] { isStepping_ = false; });
+  try {
+    return readOn();
+  } catch (...) {
+    stopAfterError();
+    throw;
+  }
+}
 
+ZRNode* DocumentLoader::readOn() {
   parser_ = document_.getParser();
   if (std::exchange(lastIsNew_, false)) continueFromLastNode();
   while (isActive_) {
@@ -132,6 +144,16 @@ void DocumentLoader::closeElement() {
   const Held closed = std::exchange(current_, std::move(outer_.back()));
   outer_.pop_back();
   moveTo(parent);
+}
+
+// Past a parse error the parser's events no longer describe the input, and past a hook's error
+// the content of an element that was not taken would land in its parent. So the tree stays as
+// built, and none of it waits for more.
+void DocumentLoader::stopAfterError() {
+  for (const Held& open : outer_) setLoadDone(open.node);
+  setLoadDone(current_.node);
+  setLoadDone(last_.node);
+  finish();
 }
 
 void DocumentLoader::finish() {

@@ -16,6 +16,7 @@ public:
   DocumentLoader(ZRDocument& document, ZRNode& root);
 
   /// Builds one node. Null at the end, and when it is called from one of the step's own hooks.
+  /// An error ends the load.
   ZRNode* step();
   /// Lets go of the open elements that the host has thrown away; their content is then skipped.
   void forgetDiscardedElements();
@@ -36,6 +37,8 @@ private:
   void moveTo(ZRNode* node);
   void forgetIfDiscarded(Held& held) const;
 
+  ZRNode* readOn();
+  void stopAfterError();
   void continueFromLastNode();
   ZRNode* handle(ZRXmlParser::EventType event);
   ZRXmlParser::EventType nextEvent();

@@ -128,6 +128,15 @@ void writeDeclaration(ZRXmlSerializer& out) {
   out.startDocument(ZREmptyString::EMPTY_VALUE, ZREmptyString::EMPTY_VALUE);
 }
 
+// After a failed save. The host may hold the serializer, which must not keep a stream that is the
+// caller's, or our own.
+void letGoOfOutput(ZRXmlSerializer& out) {
+  if (auto* own = dynamic_cast<ZRXmlSerializerImpl*>(&out))
+    own->dropOutput();
+  else
+    ignoreErrors([&] { out.endDocument(); });
+}
+
 }  // namespace
 
 ZRXmlSerializer* ZRDocument::getSerializer() {
@@ -143,11 +152,13 @@ void ZRDocument::doSave(ZRNode* node, bool startTagOnly) {
 
 template <class Prolog>
 void ZRDocument::saveWhole(ZRNode* node, const Prolog& writeProlog) {
+  const ZRPtr<ZRXmlSerializer> serializer = getSerializer();
   try {
-    writeProlog(*getSerializer());
+    writeProlog(*serializer);
     doSave(node ? node : this);
-    getSerializer()->endDocument();
+    serializer->endDocument();
   } catch (...) {
+    letGoOfOutput(*serializer);
     setSerializer(nullptr);
     throw;
   }
@@ -184,17 +195,10 @@ void ZRDocument::save(const UnicodeString& comment, const UnicodeString& docType
 
 UnicodeString ZRDocument::saveXml(ZRNode* node) {
   std::ostringstream stream;
-  const ZRPtr<ZRXmlSerializer> serializer = getSerializer();
-  try {
-    saveWhole(node, [&](ZRXmlSerializer& out) {
-      out.setOutput(stream, u"UTF-8");
-      if (isSelf(node)) writeDeclaration(out);
-    });
-  } catch (...) {
-    // The host may hold the serializer, which must not keep our stream.
-    ignoreErrors([&] { serializer->endDocument(); });
-    throw;
-  }
+  saveWhole(node, [&](ZRXmlSerializer& out) {
+    out.setOutput(stream, u"UTF-8");
+    if (isSelf(node)) writeDeclaration(out);
+  });
   return fromUtf8(stream.view());
 }
 

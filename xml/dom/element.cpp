@@ -25,6 +25,9 @@ ZRPtr<ZRElement> cloneWithoutChildren(const ZRNode& element) {
                           attribute.getLocalName(), attribute.getNodeValue());
   });
   NodeInternals::copyFlags(element, *clone);
+  // The loader fills the original only: a clone that said it was loading would wait for ever, and
+  // its reads would drive the original's load.
+  clone->setFlag(ZRNode::FLAG_LOADING, false);
   return clone;
 }
 

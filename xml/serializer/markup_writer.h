@@ -30,9 +30,10 @@ public:
   void open(std::ostream& stream);
   void open(const UnicodeString& fileName);
   bool isOpen() const { return stream_ != nullptr; }
+  bool hasFailed() const { return stream_ && stream_->fail(); }
   /// Throws if there is no output or it has failed.
   void check() const {
-    if (!stream_ || stream_->fail()) throwUnusable();
+    if (!stream_ || hasFailed()) throwUnusable();
   }
   void flush();
   /// Lets go of the output. False if it is a file that could not be written to its end.

@@ -100,8 +100,14 @@ void ZRXmlSerializerImpl::closeOutput() {
     out_.close();
     state_ = NO_OUTPUT;
   });
-  if (out_.isOpen()) flush();
+  // The write that met a failure has reported it; the host's next output must not pay for it.
+  if (!out_.isOpen() || out_.hasFailed()) return;
+  flush();
   if (!out_.close()) throwCommonError(ERR_OUTPUT_STREAM, FN_SERIALIZER_CHECK_STREAM);
+}
+
+void ZRXmlSerializerImpl::dropOutput() noexcept {
+  ignoreErrors([this] { closeOutput(); });
 }
 
 void ZRXmlSerializerImpl::setEncoding(const UnicodeString& encoding) {

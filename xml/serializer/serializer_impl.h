@@ -49,6 +49,8 @@ public:
   /// Until sendHeldBack(), a call need not leave what it wrote in the stream.
   void holdBack() { out_.setHeldBack(true); }
   void sendHeldBack();
+  /// Lets go of the output as the next setOutput() would, and throws nothing.
+  void dropOutput() noexcept;
 
 private:
   enum State {

@@ -63,15 +63,15 @@ public:
   virtual ZRPtr<ZRNode> createTextNodeElement(const UnicodeString& text, ZRNode* parent);
 
   // Loading. The input's elements and text replace the children of `parent`, or of the document;
-  // comments and processing instructions are dropped. After an error, which is thrown as a ZRError,
-  // the tree keeps what was built.
+  // comments and processing instructions are dropped. An error, which is thrown as a ZRError, ends
+  // loading in every mode: the tree keeps what was built, and none of it isLoading() any more.
 
   /// `uri` becomes the final address if a download is redirected.
   void load(ZRUri& uri, ZRNode* parent = nullptr);
   /// `uri` may also be a local path.
   void load(const UnicodeString& uri, ZRNode* parent = nullptr);
-  /// In pull mode the stream must live until it is read to its end or abort() is called. Otherwise
-  /// it is not read after this call, even if that fails.
+  /// In pull mode the stream must live until it is read to its end, an error ends the load or
+  /// abort() is called. Otherwise it is not read after this call, even if that fails.
   void load(std::istream& stream, ZRNode* parent = nullptr);
   /// From the input that the host has given to getParser().
   void load();
@@ -106,7 +106,7 @@ public:
   // Saving `node`, or with null the whole document, after an XML declaration; ZRXmlSerializer tells
   // about encodings and errors. An attribute is written as the text of its value, a compound as one
   // attribute "name.member" for each member; null, arrays and objects are left out. An error once
-  // the output is open also drops the serializer.
+  // the output is open also drops the serializer, which lets go of the output first.
 
   void save(const UnicodeString& fileName, ZRNode* node,
             const UnicodeString& encoding = ZREmptyString::EMPTY_VALUE,
@@ -134,7 +134,6 @@ private:
 
   bool isSelf(const ZRNode* node) const { return !node || node == this; }
   void doLoad(ZRNode* parent, bool pull);
-  void loadAllOrHalt(ZRNode* parent);
 
   template <class Prolog>
   void saveWhole(ZRNode* node, const Prolog& writeProlog);

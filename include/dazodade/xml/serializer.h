@@ -23,8 +23,9 @@ namespace DAZodadeNS {
 /// instructions and the document type.
 ///
 /// What a call writes is in the stream when it returns; a start tag gets its declarations and its
-/// ">" from the next call. Calls out of order, and a stream that fails, throw a ZRError. A
-/// serializer serves one thread at a time.
+/// ">" from the next call. Calls out of order, and a stream that fails, throw a ZRError; the next
+/// setOutput() then gives the failed output up without another. A serializer serves one thread at
+/// a time.
 class ZR_API ZRXmlSerializer : public ZRRCObject {
 public:
   ZR_DECLARE_TYPE(ZRXmlSerializer, ZRRCObject, 0x5dcee8f5)

@@ -130,6 +130,21 @@ TEST_F(ExternalEntities, TheErrorsOfADtdPassTheCallbackBy) {
   expectTraces({{bad, "<a></a>"}, {missing, "<a></a>"}}, reading_);
 }
 
+TEST_F(ExternalEntities, ADoctypeThatNamesNoFileReadsNone) {
+  const std::string legacy = "<!DOCTYPE html SYSTEM 'About:Legacy-Compat'><html>x</html>";
+  const std::string xml =
+      "<?xml version='1.0'?><!DOCTYPE html SYSTEM 'about:legacy-compat'><html/>";
+  for (const bool withCallback : {true, false}) {
+    reading_.withCallback = withCallback;
+    expectTraces({{legacy, "<html><body>[x]</body></html>"}, {xml, "<html></html>"}}, reading_);
+  }
+  reading_.withCallback = true;
+  reading_.setUp = [](ZRXmlParser& parser) { parser.setParserType(NAME_HTML, NAME_HTML); };
+  expectTraces({{"<!DOCTYPE potato taco>Hello", "!151!150!153!174!142[Hello]"},
+                {"<!DOCTYPE potato SYSTEM taco.dtd>Hello", "!153!174!142[Hello]"}},
+               reading_);
+}
+
 TEST_F(ExternalEntities, NoEntityMayReferToItself) {
   dir_.write("self", "x&e;");
   dir_.write("self.dtd", "<!ENTITY % d SYSTEM 'self.dtd'>%d;<!ENTITY e 'x'>");

@@ -49,8 +49,11 @@ void DtdReader::readDoctypeIdentifiers(const std::u16string& context, Doctype& d
                       context + u" PUBLIC \"" + doctype.publicId + u"\"");
     if (!isQuote(input_.peek())) return;
   }
-  doctype.systemLiteral =
+  // What stands where the quoted literal should be is read, but is no address.
+  const bool isQuoted = isQuote(input_.peek());
+  std::u16string literal =
       readIdentifier(LiteralKind::PLAIN, ERR_XML_MISSING_SYSTEM_ID, context + u" SYSTEM|PUBLIC");
+  if (isQuoted) doctype.systemLiteral = std::move(literal);
 }
 
 void DtdReader::readExternalSubset() {

@@ -145,6 +145,27 @@ TEST_F(ExternalEntities, ADoctypeThatNamesNoFileReadsNone) {
                reading_);
 }
 
+// A relative address is relative to the file in which it is declared, not to the document.
+TEST_F(ExternalEntities, ResolveAgainstTheFileThatDeclaresThem) {
+  for (const char* folder : {"doc", "doc/sub1", "doc/sub2", "doc/dtd", "sub2"})
+    std::filesystem::create_directory(dir_.path() / folder);
+  dir_.write("doc/sub1/pe.ent",
+             "<!ENTITY % extpe SYSTEM '../sub2/x.ent'><!ENTITY g SYSTEM '../sub2/g.txt'>");
+  dir_.write("doc/sub2/x.ent", "<!ENTITY x 'right'>");
+  dir_.write("doc/sub2/g.txt", "G");
+  dir_.write("sub2/x.ent", "<!ENTITY x 'wrong'>");
+  dir_.write("doc/dtd/a.dtd", "<!ENTITY t SYSTEM 't.txt'>");
+  dir_.write("doc/dtd/t.txt", "T");
+  reading_.baseUri = utf16((dir_.path() / "doc").string()) + u"/";
+  expectTraces(
+      {
+          {withSubset("<!ENTITY % pe SYSTEM 'sub1/pe.ent'> %pe; %extpe;", "&x;&g;"),
+           "<a>[rightG]</a>"},
+          {"<!DOCTYPE a SYSTEM 'dtd/a.dtd'><a>&t;&t;</a>", "<a>[TT]</a>"},
+      },
+      reading_);
+}
+
 TEST_F(ExternalEntities, NoEntityMayReferToItself) {
   dir_.write("self", "x&e;");
   dir_.write("self.dtd", "<!ENTITY % d SYSTEM 'self.dtd'>%d;<!ENTITY e 'x'>");

@@ -173,8 +173,9 @@ void DtdReader::readEntityDeclaration() {
   copyRequiredWhitespace(context);
 
   const bool isExternal = !isQuote(input_.peek());
-  const Entity entity = {isExternal ? readEntityIdentifiers(context) : readEntityValue(),
-                         isExternal};
+  const Entity entity = {.text = isExternal ? readEntityIdentifiers(context) : readEntityValue(),
+                         .isExternal = isExternal,
+                         .base = isExternal ? input_.baseUri() : UnicodeString()};
   scanner_.entities().declare(kind, name, entity);
   if (isExternal && kind == EntityKind::GENERAL)
     readNotation(context + u" ... \"" + entity.text + u"\"");

@@ -200,7 +200,7 @@ void InputStack::enterText(Entity& entity) {
 }
 
 bool InputStack::enterResource(Entity& entity) {
-  ZRUri uri(ZRUri(baseUri()), toUnicodeString(entity.text));
+  ZRUri uri(ZRUri(entity.base), toUnicodeString(entity.text));
   Source source = {.ownedStream = settings_.open(uri, nullptr, false)};
   if (!source.ownedStream) {
     if (uri.isFile()) throwCommonError(ERR_CANNOT_OPEN_FILE, FN_PARSER_PUSH_STREAM, uri);

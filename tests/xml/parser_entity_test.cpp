@@ -85,6 +85,7 @@ TEST_F(ExternalEntities, HaveTheirOwnEncodingAndPosition) {
           {referringTo("empty", ""), "<a>[é\né]</a>"},
           {referringTo("latin", "<?xml encoding='latin1'?>\xE9\r"), "<a>[éé\n\né]</a>"},
           {referringTo("wide", std::string("\xFF\xFEx\0", 4)), "<a>[éx\né]</a>"},
+          {referringTo("narrow", "<?xml encoding='UTF-16'?>\xC3\xA9"), "<a>[éé\né]</a>"},
           {withSubset("<!ENTITY e SYSTEM 'missing'>", "&e;"), "<a>thrown 67"},
       },
       reading_);

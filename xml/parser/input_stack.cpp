@@ -119,6 +119,14 @@ bool InputStack::selectEncoding(const UnicodeString& name) {
   return !builtin || !decoder->hasByteOrderMark();
 }
 
+bool InputStack::wouldTurnWide(const UnicodeString& name) const {
+  const Decoder* decoder = source_.decoder.get();
+  if (!decoder || decoder->usesConverter()) return false;
+  const Encoding current = decoder->encoding();
+  const bool isByteOriented = current < Encoding::UTF_16 || current >= Encoding::US_ASCII;
+  return isByteOriented && namesWideEncoding(ZRUtil::getCanonicalEncoding(name));
+}
+
 bool InputStack::checkConverter(const UnicodeString& name) {
   if (settings_.features[ZRXmlParser::BUILTIN_ENCODINGS_ONLY])
     errors_.report(ERR_XML_UNKNOWN_ENCODING, toView(name));

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the parser's entity sets and ISO 8859 tables into xml/parser/.
+"""Writes the parser's entity sets, legacy entity names and ISO 8859 tables into xml/parser/.
 
 The data is that of Python's standard library: html.entities holds the lists of HTML 4.01 and of the
 WHATWG HTML Standard, and the codecs hold the Unicode consortium's mappings.
@@ -74,6 +74,14 @@ def entity_lines():
         yield f'{{"{name}", {literal(text)}, {" | ".join(sets)}}},'
 
 
+def legacy_lines():
+    # The names that HTML also knows without their ';', from the time when it did not ask for one.
+    names = sorted(name for name in entities.html5 if not name.endswith(";"))
+    assert len(names) == 106 and all(name + ";" in entities.html5 for name in names)
+    for start in range(0, len(names), 8):
+        yield " ".join(f'u"{name}",' for name in names[start:start + 8])
+
+
 def iso_8859_lines():
     for part in ISO_8859_PARTS:
         text = bytes(range(0xA0, 0x100)).decode(f"iso8859_{part}", "replace")
@@ -91,4 +99,6 @@ def write(file_name, source, lines):
 
 write("entity_sets.inc", "the entity lists of HTML 4.01, MathML 2.0 and the WHATWG HTML Standard",
       entity_lines())
+write("legacy_entities.inc", "the WHATWG HTML Standard's named character references",
+      legacy_lines())
 write("iso_8859.inc", "the Unicode consortium's mappings of the bytes A0 to FF", iso_8859_lines())

@@ -75,6 +75,35 @@ TEST(ParserEncodings, AWideInputStaysWide) {
       {.encoding = u"UTF-16"});
 }
 
+// Bytes that can be read as they stand are never taken for UTF-16 or UTF-32 on the document's word.
+TEST(ParserEncodings, AByteInputNeverTurnsWide) {
+  const auto wide = [](const std::string& text) { return encode(utf16(text), "UTF-16LE"); };
+  const struct {
+    std::string input, expected;
+    UnicodeString encoding;
+  } cases[] = {
+      {declaring("UTF-16", "été"), "!185<a>[été]</a>", u"UTF-8"},
+      {declaring("utf-32be", "été"), "!185<a>[été]</a>", u"UTF-8"},
+      {declaring("UCS-2", "été"), "!185<a>[été]</a>", u"UTF-8"},
+      {declaring("UTF-32", "été"), "!185<a>[été]</a>", u"UTF-8"},
+      {wide(declaring("UTF-16", "été")), "<a>[été]</a>", u"ISO-10646-UCS-2"},
+      {"<html><meta charset=utf-16>été",
+       "<html><head><meta charset=utf-16></meta>[été]</head></html>", u"UTF-8"},
+      {"<html><meta http-equiv=content-type content='text/html; charset=UTF-32LE'>été",
+       "<html><head><meta http-equiv=content-type content=text/html; charset=UTF-32LE></meta>"
+       "[été]</head></html>",
+       u"UTF-8"},
+  };
+  for (const auto& [input, expected, encoding] : cases) {
+    EXPECT_EQ(trace(input), expected);
+    std::istringstream stream(input);
+    const ZRPtr<ZRXmlParser> parser = ZRXmlUtil::createXmlParser();
+    parser->setInput(stream, {}, {});
+    traceRest(*parser);
+    EXPECT_EQ(parser->getInputEncoding(), encoding) << expected;
+  }
+}
+
 TEST(ParserEncodings, BrokenUtf8NeverMakesOrHidesMarkup) {
   expectTraces({
       {"<a>\xC0\xBC\xE0\x80\xBC</a>", "<a>[��]</a>"},

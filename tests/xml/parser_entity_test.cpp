@@ -85,6 +85,7 @@ TEST_F(ExternalEntities, HaveTheirOwnEncodingAndPosition) {
           {referringTo("empty", ""), "<a>[é\né]</a>"},
           {referringTo("latin", "<?xml encoding='latin1'?>\xE9\r"), "<a>[éé\n\né]</a>"},
           {referringTo("wide", std::string("\xFF\xFEx\0", 4)), "<a>[éx\né]</a>"},
+          {referringTo("narrow", "<?xml encoding='UTF-16'?>\xC3\xA9"), "<a>[éé\né]</a>"},
           {withSubset("<!ENTITY e SYSTEM 'missing'>", "&e;"), "<a>thrown 67"},
       },
       reading_);
@@ -128,6 +129,42 @@ TEST_F(ExternalEntities, TheErrorsOfADtdPassTheCallbackBy) {
   expectTraces({{bad, "thrown 150"}, {missing, "thrown 67"}}, reading_);
   reading_.features = {ZRXmlParser::IGNORE_DTD_ERRORS};
   expectTraces({{bad, "<a></a>"}, {missing, "<a></a>"}}, reading_);
+}
+
+TEST_F(ExternalEntities, ADoctypeThatNamesNoFileReadsNone) {
+  const std::string legacy = "<!DOCTYPE html SYSTEM 'About:Legacy-Compat'><html>x</html>";
+  const std::string xml =
+      "<?xml version='1.0'?><!DOCTYPE html SYSTEM 'about:legacy-compat'><html/>";
+  for (const bool withCallback : {true, false}) {
+    reading_.withCallback = withCallback;
+    expectTraces({{legacy, "<html><body>[x]</body></html>"}, {xml, "<html></html>"}}, reading_);
+  }
+  reading_.withCallback = true;
+  reading_.setUp = [](ZRXmlParser& parser) { parser.setParserType(NAME_HTML, NAME_HTML); };
+  expectTraces({{"<!DOCTYPE potato taco>Hello", "!151!150!153!174!142[Hello]"},
+                {"<!DOCTYPE potato SYSTEM taco.dtd>Hello", "!153!174!142[Hello]"}},
+               reading_);
+}
+
+// A relative address is relative to the file in which it is declared, not to the document.
+TEST_F(ExternalEntities, ResolveAgainstTheFileThatDeclaresThem) {
+  for (const char* folder : {"doc", "doc/sub1", "doc/sub2", "doc/dtd", "sub2"})
+    std::filesystem::create_directory(dir_.path() / folder);
+  dir_.write("doc/sub1/pe.ent",
+             "<!ENTITY % extpe SYSTEM '../sub2/x.ent'><!ENTITY g SYSTEM '../sub2/g.txt'>");
+  dir_.write("doc/sub2/x.ent", "<!ENTITY x 'right'>");
+  dir_.write("doc/sub2/g.txt", "G");
+  dir_.write("sub2/x.ent", "<!ENTITY x 'wrong'>");
+  dir_.write("doc/dtd/a.dtd", "<!ENTITY t SYSTEM 't.txt'>");
+  dir_.write("doc/dtd/t.txt", "T");
+  reading_.baseUri = utf16((dir_.path() / "doc").string()) + u"/";
+  expectTraces(
+      {
+          {withSubset("<!ENTITY % pe SYSTEM 'sub1/pe.ent'> %pe; %extpe;", "&x;&g;"),
+           "<a>[rightG]</a>"},
+          {"<!DOCTYPE a SYSTEM 'dtd/a.dtd'><a>&t;&t;</a>", "<a>[TT]</a>"},
+      },
+      reading_);
 }
 
 TEST_F(ExternalEntities, NoEntityMayReferToItself) {

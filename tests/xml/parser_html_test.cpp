@@ -91,6 +91,20 @@ TEST(HtmlSyntax, ForgivesAttributesAndReferences) {
       as(NAME_HTML));
 }
 
+// Without its ';' only a name of the legacy set is a reference, and in an attribute value not even
+// that when the value goes on as a query string would.
+TEST(HtmlSyntax, ReferencesWithoutSemicolonAreLegacyNamesOnly) {
+  expectTraces(
+      {
+          {"<p><a href='p?id=1&lang=en&image=2&times=3&copy2&ampx&not-x&nbsp;'>",
+           "<p><a href=p?id=1&lang=en&image=2&times=3&copy2&ampx\u00AC-x\u00A0></a></p>"},
+          {"<p><a href=p?a=1&lang=en&not>", "<p><a href=p?a=1&lang=en\u00AC></a></p>"},
+          {"<p>x &lang y &times=3 &notin &copy2 &ampx &amp;lang; &lang; &notin;",
+           "<p>[x &lang y \u00D7=3 \u00ACin \u00A92 &x &lang; \u27E8 \u2209]</p>"},
+      },
+      as(NAME_HTML));
+}
+
 TEST(HtmlSyntax, ForeignElementsKeepTheirCase) {
   const std::string svg = "{http://www.w3.org/2000/svg}";
   const std::string b = "{http://www.w3.org/1999/xhtml}b";

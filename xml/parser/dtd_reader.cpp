@@ -49,8 +49,11 @@ void DtdReader::readDoctypeIdentifiers(const std::u16string& context, Doctype& d
                       context + u" PUBLIC \"" + doctype.publicId + u"\"");
     if (!isQuote(input_.peek())) return;
   }
-  doctype.systemLiteral =
+  // What stands where the quoted literal should be is read, but is no address.
+  const bool isQuoted = isQuote(input_.peek());
+  std::u16string literal =
       readIdentifier(LiteralKind::PLAIN, ERR_XML_MISSING_SYSTEM_ID, context + u" SYSTEM|PUBLIC");
+  if (isQuoted) doctype.systemLiteral = std::move(literal);
 }
 
 void DtdReader::readExternalSubset() {
@@ -170,8 +173,9 @@ void DtdReader::readEntityDeclaration() {
   copyRequiredWhitespace(context);
 
   const bool isExternal = !isQuote(input_.peek());
-  const Entity entity = {isExternal ? readEntityIdentifiers(context) : readEntityValue(),
-                         isExternal};
+  const Entity entity = {.text = isExternal ? readEntityIdentifiers(context) : readEntityValue(),
+                         .isExternal = isExternal,
+                         .base = isExternal ? input_.baseUri() : UnicodeString()};
   scanner_.entities().declare(kind, name, entity);
   if (isExternal && kind == EntityKind::GENERAL)
     readNotation(context + u" ... \"" + entity.text + u"\"");

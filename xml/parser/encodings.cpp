@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include <unicode/localpointer.h>
+#include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
 #include "dazodade/foundation/name_table.h"
@@ -97,6 +99,14 @@ bool beginsAsUtf8(Bytes start) {
 bool isWide(Encoding encoding) {
   return encoding == UTF_16LE || encoding == UTF_16BE || encoding == UTF_32LE ||
          encoding == UTF_32BE;
+}
+
+bool namesWideEncoding(const UnicodeString& canonicalName) {
+  if (const std::optional<Encoding> builtin = findEncoding(canonicalName, UNKNOWN))
+    return *builtin >= UTF_16 && *builtin <= UTF_32BE;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::LocalUConverterPointer converter(ucnv_open(toUtf8(canonicalName).c_str(), &status));
+  return U_SUCCESS(status) && ucnv_getMinCharSize(converter.getAlias()) > 1;
 }
 
 std::optional<Encoding> findEncoding(const UnicodeString& canonicalName, Encoding current) {

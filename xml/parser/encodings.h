@@ -43,6 +43,10 @@ using Bytes = std::span<const uint8_t>;
 /// UTF-16 or UTF-32 with a known byte order.
 bool isWide(Encoding encoding);
 
+/// Whether `canonicalName` names UTF-16, UTF-32 or another encoding none of whose characters is a
+/// single byte.
+bool namesWideEncoding(const UnicodeString& canonicalName);
+
 /// "UTF-16" and "UTF-32" keep the byte order of `current`.
 std::optional<Encoding> findEncoding(const UnicodeString& canonicalName, Encoding current);
 

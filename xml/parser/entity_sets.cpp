@@ -24,6 +24,13 @@ constexpr Row kRows[] = {
 #include "xml/parser/entity_sets.inc"
 };
 
+// Sorted.
+constexpr std::u16string_view kLegacyNames[] = {
+#include "xml/parser/legacy_entities.inc"
+};
+
+constexpr size_t kLongestLegacyName = 6;
+
 const Row* findRow(EntitySet set, std::u16string_view name) {
   char key[sizeof Row::name] = {};
   if (name.size() >= sizeof key) return nullptr;
@@ -45,6 +52,14 @@ std::optional<std::u16string_view> findBuiltinEntity(EntitySet set, std::u16stri
   const Row* row = findRow(set, name);
   if (!row) return std::nullopt;
   return row->text;
+}
+
+size_t findLegacyReference(std::u16string_view name) {
+  for (size_t length = std::min(name.size(), kLongestLegacyName); length > 0; --length)
+    if (std::binary_search(std::begin(kLegacyNames), std::end(kLegacyNames),
+                           name.substr(0, length)))
+      return length;
+  return 0;
 }
 
 }  // namespace markup

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -13,5 +14,9 @@ enum EntitySet : uint8_t { IN_MATHML = 1, IN_HTML4 = 2, IN_HTML5 = 4 };
 
 /// The replacement text of `name` in one set.
 std::optional<std::u16string_view> findBuiltinEntity(EntitySet set, std::u16string_view name);
+
+/// The length of the longest name at the start of `name` that HTML knows as a reference without a
+/// ';', or 0. Those are the names that it had before it asked for the ';'.
+size_t findLegacyReference(std::u16string_view name);
 
 }  // namespace DAZodadeNS::markup

@@ -32,7 +32,9 @@ std::optional<Replacement> EntityTable::find(EntityKind kind, std::u16string_vie
 }
 
 void EntityTable::declare(EntityKind kind, std::u16string_view name, const Entity& entity) {
-  if (!find(kind, name)) entitiesOf(kind).emplace(name, Entity{entity.text, entity.isExternal});
+  if (!find(kind, name))
+    entitiesOf(kind).emplace(
+        name, Entity{.text = entity.text, .isExternal = entity.isExternal, .base = entity.base});
 }
 
 void EntityTable::merge(const EntityTable& other) {

@@ -20,6 +20,9 @@ struct Entity {
   bool isExternal = false;
   /// It is being read, so that a reference to it would never end.
   bool isOpen = false;
+  /// For an external entity, the base URI of the input that declared it, against which its system
+  /// literal is resolved (XML 1.0, section 4.2.2).
+  UnicodeString base{};
 };
 
 /// What a reference stands for.

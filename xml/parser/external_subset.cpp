@@ -94,11 +94,17 @@ void mergeDtd(Scanner& scanner, const ZRUri& uri) {
   }
 }
 
+// HTML and XHTML written by tools name this where a DTD would stand, for the sake of XML
+// processors that want one.
+bool namesNoDtd(std::u16string_view systemLiteral) {
+  return equalsIgnoringAsciiCase(systemLiteral, u"about:legacy-compat");
+}
+
 }  // namespace
 
 void loadExternalSubset(Scanner& scanner, const Doctype& doctype) {
   const bool isHtml4 = doctype.publicId.starts_with(u"-//W3C//DTD HTML ");
-  if (!doctype.systemLiteral) {
+  if (!doctype.systemLiteral || namesNoDtd(*doctype.systemLiteral)) {
     if (isHtml4 && doctype.namesHtml) scanner.entities().addSet(IN_HTML4);
     return;
   }

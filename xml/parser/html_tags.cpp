@@ -91,7 +91,8 @@ void ElementReader::applyMetaElement() {
   }
   if (charset.isEmpty()) return;
   hasMetaCharset_ = true;
-  input_.selectEncoding(charset);
+  // As the HTML standard has it: a page that could be read up to here is not UTF-16 or UTF-32.
+  input_.selectEncoding(input_.wouldTurnWide(charset) ? UnicodeString(u"UTF-8") : charset);
 }
 
 UnicodeString ElementReader::lowerValueOf(ZRName lowerName) {

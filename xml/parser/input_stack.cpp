@@ -119,6 +119,14 @@ bool InputStack::selectEncoding(const UnicodeString& name) {
   return !builtin || !decoder->hasByteOrderMark();
 }
 
+bool InputStack::wouldTurnWide(const UnicodeString& name) const {
+  const Decoder* decoder = source_.decoder.get();
+  if (!decoder || decoder->usesConverter()) return false;
+  const Encoding current = decoder->encoding();
+  const bool isByteOriented = current < Encoding::UTF_16 || current >= Encoding::US_ASCII;
+  return isByteOriented && namesWideEncoding(ZRUtil::getCanonicalEncoding(name));
+}
+
 bool InputStack::checkConverter(const UnicodeString& name) {
   if (settings_.features[ZRXmlParser::BUILTIN_ENCODINGS_ONLY])
     errors_.report(ERR_XML_UNKNOWN_ENCODING, toView(name));
@@ -200,7 +208,7 @@ void InputStack::enterText(Entity& entity) {
 }
 
 bool InputStack::enterResource(Entity& entity) {
-  ZRUri uri(ZRUri(baseUri()), toUnicodeString(entity.text));
+  ZRUri uri(ZRUri(entity.base), toUnicodeString(entity.text));
   Source source = {.ownedStream = settings_.open(uri, nullptr, false)};
   if (!source.ownedStream) {
     if (uri.isFile()) throwCommonError(ERR_CANNOT_OPEN_FILE, FN_PARSER_PUSH_STREAM, uri);

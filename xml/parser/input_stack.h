@@ -45,6 +45,9 @@ public:
   /// Holds from the first character that has not been looked at. An input that has begun as UTF-16
   /// or UTF-32 stays so. Returns false if `name` contradicts a byte-order mark.
   bool selectEncoding(const UnicodeString& name);
+  /// Whether `name` would have an input that is read byte by byte read as UTF-16 or UTF-32. An
+  /// input that says so of itself is wrong: it could not have been read so far.
+  bool wouldTurnWide(const UnicodeString& name) const;
   /// Whether the input is read in a built-in 8-bit encoding that no byte-order mark has settled.
   bool isEncodingAGuess() const;
   void setXml11(bool isXml11);

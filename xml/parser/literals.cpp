@@ -88,7 +88,9 @@ void Scanner::resolveLiteral(LiteralKind kind, std::u16string_view raw, Position
 }
 
 void Scanner::resolveReference(LiteralKind kind, std::u16string& text) {
-  const std::u16string_view name = readReference(text);
+  const bool isInAttribute =
+      kind == LiteralKind::ATTRIBUTE_VALUE || kind == LiteralKind::QUOTED_HTML_VALUE;
+  const std::u16string_view name = readReference(text, isInAttribute);
   if (name.empty()) return;
   if (kind == LiteralKind::ENTITY_VALUE) {
     // It need not be defined before this entity is used.

@@ -23,9 +23,9 @@ std::optional<int> readDigits(InputStack& input, int base, std::u16string& spell
 
 }  // namespace
 
-std::u16string_view Scanner::readReference(std::u16string& text) {
+std::u16string_view Scanner::readReference(std::u16string& text, bool isInAttribute) {
   if (!input_.accept(u'#'))
-    return syntax_.isHtml() ? readHtmlEntityName(text) : readEntityName(u'&');
+    return syntax_.isHtml() ? readHtmlEntityName(text, isInAttribute) : readEntityName(u'&');
   readCharacterReference(text);
   return {};
 }
@@ -64,13 +64,34 @@ std::u16string_view Scanner::readEntityName(char16_t sigil) {
   return entityName_;
 }
 
-std::u16string_view Scanner::readHtmlEntityName(std::u16string& text) {
+// A reference without its ';' names one of the legacy entities, the longest that it begins with;
+// the rest of its name is text. In an attribute value, one that goes on like a query parameter
+// ("&times=3", "&copy2") is text as a whole.
+std::u16string_view Scanner::readHtmlEntityName(std::u16string& text, bool isInAttribute) {
   entityName_ = readName();
-  const bool hasSemicolon = !entityName_.empty() && input_.accept(u';');
-  const std::optional<Replacement> replacement = entities_.find(EntityKind::GENERAL, entityName_);
-  if (!entityName_.empty() && replacement && !replacement->text.empty()) return entityName_;
-  text.append(u"&").append(entityName_).append(hasSemicolon ? u";" : u"");
-  return {};
+  if (!entityName_.empty() && input_.accept(u';')) {
+    if (isDefinedInHtml(entityName_)) return entityName_;
+    text.append(u"&").append(entityName_).append(u";");
+    return {};
+  }
+  const size_t length = findLegacyReference(entityName_);
+  const int next = length < entityName_.size() ? entityName_[length] : input_.peek();
+  const bool isParameter =
+      isInAttribute && (next == '=' || ZRChar::isAsciiLetter(next) || ZRChar::isAsciiDigit(next));
+  if (length == 0 || isParameter ||
+      !isDefinedInHtml(std::u16string_view(entityName_).substr(0, length))) {
+    text.append(u"&").append(entityName_);
+    return {};
+  }
+  input_.unread(std::u16string_view(entityName_).substr(length));
+  entityName_.resize(length);
+  return entityName_;
+}
+
+// One whose replacement text is empty stays as it is written.
+bool Scanner::isDefinedInHtml(std::u16string_view name) {
+  const std::optional<Replacement> replacement = entities_.find(EntityKind::GENERAL, name);
+  return replacement && !replacement->text.empty();
 }
 
 std::optional<Replacement> Scanner::lookupEntity(EntityKind kind, std::u16string_view name) {

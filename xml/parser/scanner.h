@@ -104,7 +104,7 @@ public:
 
   /// After the "&". Returns the name of the entity, which is valid until the next reference is
   /// read; or nothing, if the reference has given characters instead.
-  std::u16string_view readReference(std::u16string& text);
+  std::u16string_view readReference(std::u16string& text, bool isInAttribute);
   /// The name and the semicolon after `sigil`, by the rules of XML.
   std::u16string_view readEntityName(char16_t sigil);
   /// Null for an entity that is undefined, unless those count as empty.
@@ -133,7 +133,8 @@ private:
   void resolveReference(LiteralKind kind, std::u16string& text);
 
   void readCharacterReference(std::u16string& text);
-  std::u16string_view readHtmlEntityName(std::u16string& text);
+  std::u16string_view readHtmlEntityName(std::u16string& text, bool isInAttribute);
+  bool isDefinedInHtml(std::u16string_view name);
 
   void readXmlDeclaration();
   void readTextDeclaration();

@@ -155,7 +155,7 @@ bool TokenReader::readToken() {
     case Token::REFERENCE:
       scanner_.setEvent(ENTITY_REF);
       entityName_ = {};  // A callback may ask for it meanwhile.
-      entityName_ = scanner_.readReference(text_);
+      entityName_ = scanner_.readReference(text_, false);
       break;
     case Token::IMPLIED_TAG:
       elements_.implyElement(depth() == 0 ? NAME_HTML : NAME_BODY);

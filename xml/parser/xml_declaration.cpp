@@ -33,7 +33,7 @@ void Scanner::readXmlDeclaration() {
   if (name == u"encoding") {
     if (!isSeparated) report(ERR_XML_DECL_WHITESPACE_BEFORE, u"encoding=");
     const UnicodeString encoding = toUnicodeString(readPseudoAttribute(u"encoding"));
-    if (!input_.selectEncoding(encoding))
+    if (input_.wouldTurnWide(encoding) || !input_.selectEncoding(encoding))
       report(ERR_XML_ENCODING_CONFLICT, toView(ZRUtil::getCanonicalEncoding(encoding)));
     readNextName();
   }
@@ -69,7 +69,10 @@ void Scanner::readTextDeclaration() {
     skipWhitespace();
     name = readName();
   }
-  if (name == u"encoding") input_.selectEncoding(toUnicodeString(readPseudoAttribute(u"encoding")));
+  if (name == u"encoding") {
+    const UnicodeString encoding = toUnicodeString(readPseudoAttribute(u"encoding"));
+    if (!input_.wouldTurnWide(encoding)) input_.selectEncoding(encoding);
+  }
   skipWhitespace();
   readDeclarationEnd();
 }

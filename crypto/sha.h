@@ -8,6 +8,9 @@
 
 namespace DAZodadeNS::crypto {
 
+/// A block of SHA-1, SHA-256 or SHA-512 is sixteen words of the hash's size.
+inline constexpr size_t kBlockWords = 16;
+
 using Sha1Hash = std::array<uint32_t, 5>;
 using Sha256Hash = std::array<uint32_t, 8>;
 using Sha512Hash = std::array<uint64_t, 8>;

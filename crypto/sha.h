@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace DAZodadeNS::crypto {
 
@@ -42,7 +43,8 @@ inline constexpr std::array<uint64_t, 80> kSha512Constants = {
 /// The same roots, to 32 bits.
 inline constexpr auto kSha256Constants = [] {
   std::array<uint32_t, 64> constants{};
-  for (size_t i = 0; i < constants.size(); ++i) constants[i] = kSha512Constants[i] >> 32;
+  for (size_t i = 0; i < constants.size(); ++i)
+    constants[i] = kSha512Constants[i] >> std::numeric_limits<uint32_t>::digits;
   return constants;
 }();
 

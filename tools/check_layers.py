@@ -33,7 +33,8 @@ UPWARD = {
 
 ORDER = ["platform", "foundation", "values", "io", "xml"]
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# Quoted includes, and the public headers however they are written.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<(dazodade/[^>]+)>)')
 
 
 def layer(path):
@@ -43,7 +44,7 @@ def layer(path):
     if parts[:1] == ("dazodade",):
         if len(parts) == 2:
             # export.h serves every layer; dazodade.h gathers them all and serves none.
-            return {"export.h": None, "dazodade.h": "hosts"}.get(parts[1], "hosts")
+            return None if parts[1] == "export.h" else "hosts"
         parts = parts[1:]
     return parts[0] if parts and parts[0] in BELOW else "outside"
 
@@ -52,7 +53,9 @@ def allowed(source, header_layer, source_layer):
     if header_layer is None or header_layer in (source_layer, *BELOW[source_layer]):
         return True
     reach = UPWARD.get(source)
-    return reach is not None and header_layer in ORDER and ORDER.index(header_layer) <= ORDER.index(reach)
+    if reach is None or header_layer not in ORDER:
+        return False
+    return ORDER.index(header_layer) <= ORDER.index(reach)
 
 
 def faults(source):
@@ -64,9 +67,10 @@ def faults(source):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            header_layer = layer(match.group(1))
+            header = match.group(1) or match.group(2)
+            header_layer = layer(header)
             if not allowed(source, header_layer, source_layer):
-                yield (f"{source}:{number}: {source_layer} includes {match.group(1)}, "
+                yield (f"{source}:{number}: {source_layer} includes {header}, "
                        f"which is {header_layer}")
 
 

@@ -37,7 +37,7 @@ void expandKey(const AesEngine& engine, const unsigned char* key, int keyLength,
   for (int i = keyWords; i < 4 * (schedule.rounds + 1); ++i) {
     uint32_t previous = word(i - 1);
     if (i % keyWords == 0) {
-      previous = engine.subWord(std::rotr(previous, 8)) ^ roundConstant;
+      previous = engine.subWord(std::rotr(previous, CHAR_BIT)) ^ roundConstant;
       roundConstant = xtime(roundConstant);
     } else if (keyWords > 6 && i % keyWords == 4) {
       previous = engine.subWord(previous);

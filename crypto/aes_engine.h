@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -43,7 +44,7 @@ extern const AesEngine kX86Aes;
 /// The product with x in the field of AES.
 constexpr uint8_t xtime(uint8_t value) {
   constexpr unsigned kPolynomial = 0x11B;
-  return (value << 1) ^ (value >> 7) * kPolynomial;
+  return (value << 1) ^ (value >> (CHAR_BIT - 1)) * kPolynomial;
 }
 
 }  // namespace DAZodadeNS::crypto

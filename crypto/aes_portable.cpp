@@ -2,6 +2,8 @@
 // their definitions in FIPS 197 at compile time.
 
 #include <bit>
+#include <climits>
+#include <cstddef>
 
 #include "crypto/aes_engine.h"
 #include "platform/byte_order.h"
@@ -9,7 +11,9 @@
 namespace DAZodadeNS::crypto {
 namespace {
 
-using SBox = std::array<uint8_t, 256>;
+constexpr size_t kByteValues = size_t{1} << CHAR_BIT;
+
+using SBox = std::array<uint8_t, kByteValues>;
 
 constexpr uint8_t multiply(uint8_t a, uint8_t b) {
   uint8_t product = 0;
@@ -47,7 +51,7 @@ constexpr SBox kInverseSBox = [] {
 struct Direction {
   SBox box;
   // What a byte in the first row adds to its column, after substitution and mixing.
-  std::array<uint32_t, 256> mixed;
+  std::array<uint32_t, kByteValues> mixed;
   // How many columns further on each next row is taken from.
   int rowShift;
 };
@@ -56,7 +60,7 @@ constexpr Direction makeDirection(const SBox& box, std::array<uint8_t, 4> factor
   Direction direction{box, {}, rowShift};
   for (size_t value = 0; value < box.size(); ++value)
     for (int row = 0; row < 4; ++row)
-      direction.mixed[value] |= uint32_t{multiply(box[value], factors[row])} << 8 * row;
+      direction.mixed[value] |= uint32_t{multiply(box[value], factors[row])} << CHAR_BIT * row;
   return direction;
 }
 
@@ -64,7 +68,7 @@ constexpr Direction kForward = makeDirection(kSBox, {0x02, 0x01, 0x01, 0x03}, 1)
 constexpr Direction kInverse = makeDirection(kInverseSBox, {0x0E, 0x09, 0x0D, 0x0B}, 3);
 
 uint8_t rowOf(uint32_t column, int row) {
-  return column >> 8 * row;
+  return column >> CHAR_BIT * row;
 }
 
 AesColumns operator^(const AesColumns& a, const AesColumns& b) {
@@ -88,7 +92,7 @@ AesColumns applyRound(const AesColumns& state, AesColumns key, const Table& tabl
   for (int column = 0; column < 4; ++column)
     for (int row = 0; row < 4; ++row) {
       const uint32_t entry = table[rowOf(state[(column + row * rowShift) % 4], row)];
-      key[column] ^= std::rotl(entry, 8 * row);
+      key[column] ^= std::rotl(entry, CHAR_BIT * row);
     }
   return key;
 }
@@ -103,7 +107,7 @@ AesColumns applyCipher(const AesKeySchedule& keys, AesColumns state) {
 
 uint32_t subWord(uint32_t word) {
   uint32_t result = 0;
-  for (int row = 0; row < 4; ++row) result |= uint32_t{kSBox[rowOf(word, row)]} << 8 * row;
+  for (int row = 0; row < 4; ++row) result |= uint32_t{kSBox[rowOf(word, row)]} << CHAR_BIT * row;
   return result;
 }
 

@@ -37,7 +37,8 @@ void padMessage(State& state, Compress compress) {
   const size_t waiting = state.byteCount % State::kBlockSize;
   const size_t blocks = waiting + 1 + kLengthSize > State::kBlockSize ? 2 : 1;
 
-  unsigned char padding[2 * State::kBlockSize] = {0x80};
+  constexpr unsigned char kEndBit = 0x80;
+  unsigned char padding[2 * State::kBlockSize] = {kEndBit};
   const size_t size = blocks * State::kBlockSize - waiting;
   unsigned char* lowWord = padding + size - sizeof(uint64_t);
   platform::store<order>(lowWord, state.byteCount * CHAR_BIT);

@@ -1,5 +1,7 @@
 // MD5 (RFC 1321).
 
+#include <iterator>
+
 #include "crypto/digest_blocks.h"
 #include "crypto/wipe.h"
 
@@ -10,6 +12,9 @@ using namespace crypto;
 namespace {
 
 using Md5Hash = std::array<uint32_t, 4>;
+
+constexpr int kBlockWords = 16;
+constexpr int kStepsPerRound = 16;
 
 constexpr Md5Hash kInitialHash = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
@@ -52,18 +57,19 @@ uint32_t addMix(uint32_t sum, int round, uint32_t b, uint32_t c, uint32_t d) {
 void compressBlock(Md5Hash& hash, const unsigned char* block) {
   auto [a, b, c, d] = hash;
 #pragma GCC unroll 64
-  for (int step = 0; step < 64; ++step) {
-    const Round& round = kRounds[step / 16];
-    const int index = (round.firstWord + step * round.wordStep) % 16;
+  for (int step = 0; step < static_cast<int>(std::size(kSines)); ++step) {
+    const Round& round = kRounds[step / kStepsPerRound];
+    const int index = (round.firstWord + step * round.wordStep) % kBlockWords;
     const auto word = platform::loadLittleEndian<uint32_t>(block + index * sizeof(uint32_t));
-    const uint32_t sum = addMix(a + kSines[step] + word, step / 16, b, c, d);
+    const uint32_t sum = addMix(a + kSines[step] + word, step / kStepsPerRound, b, c, d);
     a = d, d = c, c = b, b += std::rotl(sum, round.rotations[step % 4]);
   }
   hash = {hash[0] + a, hash[1] + b, hash[2] + c, hash[3] + d};
 }
 
 void compress(Md5Hash& hash, const unsigned char* blocks, size_t count) {
-  for (size_t i = 0; i < count; ++i) compressBlock(hash, blocks + i * 16 * sizeof(uint32_t));
+  for (size_t i = 0; i < count; ++i)
+    compressBlock(hash, blocks + i * kBlockWords * sizeof(uint32_t));
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace DAZodadeNS::crypto {
+
+/// A block of SHA-1, SHA-256 or SHA-512 is sixteen words of the hash's size.
+inline constexpr size_t kBlockWords = 16;
 
 using Sha1Hash = std::array<uint32_t, 5>;
 using Sha256Hash = std::array<uint32_t, 8>;
@@ -39,7 +43,8 @@ inline constexpr std::array<uint64_t, 80> kSha512Constants = {
 /// The same roots, to 32 bits.
 inline constexpr auto kSha256Constants = [] {
   std::array<uint32_t, 64> constants{};
-  for (size_t i = 0; i < constants.size(); ++i) constants[i] = kSha512Constants[i] >> 32;
+  for (size_t i = 0; i < constants.size(); ++i)
+    constants[i] = kSha512Constants[i] >> std::numeric_limits<uint32_t>::digits;
   return constants;
 }();
 

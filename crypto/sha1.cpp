@@ -13,6 +13,8 @@ namespace {
 
 constexpr Sha1Hash kInitialHash = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
 constexpr uint64_t kLongestMessage = UINT64_MAX / CHAR_BIT;
+constexpr int kSteps = 80;
+constexpr int kStepsPerStage = 20;
 
 // The function of each run of twenty steps, plus its constant.
 uint32_t mix(int stage, uint32_t b, uint32_t c, uint32_t d) {
@@ -25,15 +27,17 @@ uint32_t mix(int stage, uint32_t b, uint32_t c, uint32_t d) {
 }
 
 void compressBlock(Sha1Hash& hash, const unsigned char* block) {
-  uint32_t w[16];
+  // The last sixteen words of the message schedule, the current one at t % 16.
+  uint32_t w[kBlockWords];
+  const auto at = [&w](int t) -> uint32_t& { return w[t % kBlockWords]; };
   auto [a, b, c, d, e] = hash;
 #pragma GCC unroll 80
-  for (int t = 0; t < 80; ++t) {
-    if (t < 16)
+  for (int t = 0; t < kSteps; ++t) {
+    if (t < static_cast<int>(kBlockWords))
       w[t] = platform::loadBigEndian<uint32_t>(block + t * sizeof(uint32_t));
     else
-      w[t % 16] = std::rotl(w[(t - 3) % 16] ^ w[(t - 8) % 16] ^ w[(t - 14) % 16] ^ w[t % 16], 1);
-    const uint32_t next = std::rotl(a, 5) + mix(t / 20, b, c, d) + e + w[t % 16];
+      at(t) = std::rotl(at(t - 3) ^ at(t - 8) ^ at(t - 14) ^ at(t), 1);
+    const uint32_t next = std::rotl(a, 5) + mix(t / kStepsPerStage, b, c, d) + e + at(t);
     e = d, d = c, c = std::rotl(b, 30), b = a, a = next;
   }
   hash = {hash[0] + a, hash[1] + b, hash[2] + c, hash[3] + d, hash[4] + e};
@@ -43,7 +47,8 @@ void compress(Sha1Hash& hash, const unsigned char* blocks, size_t count) {
 #ifdef __x86_64__
   if (useShaInstructions()) return compressSha1X86(hash, blocks, count);
 #endif
-  for (size_t i = 0; i < count; ++i) compressBlock(hash, blocks + i * 16 * sizeof(uint32_t));
+  for (size_t i = 0; i < count; ++i)
+    compressBlock(hash, blocks + i * kBlockWords * sizeof(uint32_t));
 }
 
 }  // namespace

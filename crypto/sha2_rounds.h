@@ -41,19 +41,20 @@ Word sigma(Word x, Distances by) {
 
 template <class Sha, class Word = typename Sha::Word>
 void compressBlock(std::array<Word, 8>& hash, const unsigned char* block) {
-  Word w[16];
+  // The last sixteen words of the message schedule, the current one at t % 16.
+  Word w[kBlockWords];
+  const auto at = [&w](size_t t) -> Word& { return w[t % kBlockWords]; };
   auto [a, b, c, d, e, f, g, h] = hash;
   // Unrolled, the eight variables change roles instead of moving.
 #pragma GCC unroll 80
   for (size_t t = 0; t < Sha::kConstants.size(); ++t) {
-    if (t < 16)
+    if (t < kBlockWords)
       w[t] = platform::loadBigEndian<Word>(block + t * sizeof(Word));
     else
-      w[t % 16] += sigma(w[(t - 2) % 16], Sha::kSigma1) + w[(t - 7) % 16] +
-                   sigma(w[(t - 15) % 16], Sha::kSigma0);
+      at(t) += sigma(at(t - 2), Sha::kSigma1) + at(t - 7) + sigma(at(t - 15), Sha::kSigma0);
     const Word choice = g ^ (e & (f ^ g));
     const Word majority = b ^ ((a ^ b) & (b ^ c));
-    const Word t1 = h + Sha::kConstants[t] + w[t % 16] + choice + sum(e, Sha::kSum1);
+    const Word t1 = h + Sha::kConstants[t] + at(t) + choice + sum(e, Sha::kSum1);
     h = g, g = f, f = e, e = d + t1;
     d = c, c = b, b = a, a = t1 + majority + sum(a, Sha::kSum0);
   }
@@ -63,7 +64,8 @@ void compressBlock(std::array<Word, 8>& hash, const unsigned char* block) {
 
 template <class Sha, class Word = typename Sha::Word>
 void compress(std::array<Word, 8>& hash, const unsigned char* blocks, size_t count) {
-  for (size_t i = 0; i < count; ++i) compressBlock<Sha>(hash, blocks + i * 16 * sizeof(Word));
+  for (size_t i = 0; i < count; ++i)
+    compressBlock<Sha>(hash, blocks + i * kBlockWords * sizeof(Word));
 }
 
 }  // namespace DAZodadeNS::crypto

@@ -10,6 +10,8 @@ namespace DAZodadeNS::crypto {
 namespace {
 
 constexpr size_t kBlockSize = 64;
+// Twenty steps of SHA-1 use one function: five groups of four words.
+constexpr int kGroupsPerStage = 5;
 
 struct Sha1Registers {
   __m128i abcd;
@@ -26,7 +28,7 @@ template <int kStage>
   const __m128i reverseBytes = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   auto& [abcd, earlier, w] = registers;
 #pragma GCC unroll 5
-  for (int group = 5 * kStage; group < 5 * (kStage + 1); ++group) {
+  for (int group = kGroupsPerStage * kStage; group < kGroupsPerStage * (kStage + 1); ++group) {
     __m128i& words = w[group % 4];
     if (group < 4) {
       words = _mm_shuffle_epi8(loadVector(block + group * sizeof words), reverseBytes);

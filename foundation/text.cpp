@@ -13,11 +13,13 @@ namespace {
 
 constexpr uint64_t kGoldenRatio = 0x9E3779B97F4A7C15;
 constexpr size_t kUnitsPerWord = sizeof(uint64_t) / sizeof(char16_t);
+constexpr int kUnitBits = std::numeric_limits<char16_t>::digits;
+constexpr int kWordBits = std::numeric_limits<uint64_t>::digits;
 
 // Folding the full product onto itself lets every bit of each factor reach every bit of the result.
 uint64_t foldedProduct(uint64_t a, uint64_t b) {
   const auto product = static_cast<__uint128_t>(a) * b;
-  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> kWordBits);
 }
 
 uint64_t wordAt(const char16_t* units) {
@@ -29,8 +31,8 @@ uint64_t wordAt(const char16_t* units) {
 // The last four code units, or all of a shorter text that is not empty.
 uint64_t lastWord(std::u16string_view text) {
   if (text.size() >= kUnitsPerWord) return wordAt(&text[text.size() - kUnitsPerWord]);
-  return uint64_t{text.front()} | uint64_t{text[text.size() / 2]} << 16 |
-         uint64_t{text.back()} << 32;
+  return uint64_t{text.front()} | uint64_t{text[text.size() / 2]} << kUnitBits |
+         uint64_t{text.back()} << 2 * kUnitBits;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ UnicodeString decimalText(int64_t number);
 
 /// The upper-case digit for the low four bits of `nibble`.
 constexpr char16_t toHexDigit(unsigned nibble) {
-  return u"0123456789ABCDEF"[nibble & 0xF];
+  constexpr std::u16string_view kDigits = u"0123456789ABCDEF";
+  return kDigits[nibble % kDigits.size()];
 }
 
 /// In upper case, with leading zeros up to `fewestDigits`.

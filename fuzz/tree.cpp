@@ -1,4 +1,4 @@
-// Loading, cloning, saving, and loading what was saved.
+// Loading, cloning, saving, and loading what was saved: saving that again must give the same bytes.
 
 #include "fuzz/markup.h"
 
@@ -26,9 +26,24 @@ ZRPtr<ZRDocument> loaded(const std::string& bytes, ZRXmlParser* parser, bool pul
   return document;
 }
 
+// What a document saves loads again without an error and saves as the same bytes.
+void requireStableSave(const std::string& first, const char16_t* encoding) {
+  const ZRPtr<ZRDocument> reloaded = new ZRDocument;
+  reloaded->setParser(makeParser(false, false));
+  std::istringstream in(first);
+  try {
+    reloaded->load(in);
+  } catch (const ZRError& error) {
+    std::fprintf(stderr, "%s\n", ZRUtfStr(error.getMessage()).c_str());
+    require(false, "what a document saves loads again");
+  }
+  require(saved(*reloaded, encoding) == first,
+          "a saved document, loaded and saved again, is the same");
+}
+
 }  // namespace
 
-void run(std::string_view input) try {
+void run(std::string_view input) {
   Switches switches(input);
   const bool html = switches.take();
   const bool withCallback = switches.take();
@@ -37,10 +52,15 @@ void run(std::string_view input) try {
 
   const auto document =
       loaded(std::string(takeDocument(input)), makeParser(html, withCallback), pull);
-  if (const ZRElement* root = document->getDocumentElement()) root->cloneNode(true)->getInnerText();
-  saved(*loaded(saved(*document, encoding), makeParser(false, false), false), encoding);
-} catch (const ZRError&) {
-  // A tree made from a broken document may be one that cannot be saved.
+  std::string first;
+  try {
+    if (const ZRElement* root = document->getDocumentElement())
+      root->cloneNode(true)->getInnerText();
+    first = saved(*document, encoding);
+  } catch (const ZRError&) {
+    return;  // A tree made from a broken document may be one that cannot be saved.
+  }
+  requireStableSave(first, encoding);
 }
 
 }  // namespace DAZodadeNS::fuzz

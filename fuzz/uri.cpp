@@ -1,4 +1,5 @@
-// The text of URIs, resolving a reference (after a line feed) against a base, and data: URIs.
+// The text of URIs, resolving a reference (after a line feed) against a base, and data: URIs. A
+// resolved URI's text, read again, is the same URI.
 
 #include <memory>
 
@@ -19,6 +20,12 @@ void askEverything(ZRUri uri) {
   uri.toDirectory();
 }
 
+// Read as a URI: by its scheme if it has one, else by detection, which takes a normalised relative
+// text (no backslash, no leading drive letter) as a URI as well.
+ZRUri readAgain(const ZRUri& uri) {
+  return ZRUri(uri.toString(), uri.isAbsolute() ? ZRUri::URISTR_BY_SCHEME : ZRUri::URISTR_DETECT);
+}
+
 }  // namespace
 
 void run(std::string_view input) {
@@ -29,6 +36,7 @@ void run(std::string_view input) {
 
   const ZRUri base(text, type);
   const ZRUri resolved(base, reference, type);
+  require(readAgain(resolved) == resolved, "a resolved URI's text reads back as itself");
   askEverything(base);
   askEverything(resolved);
   resolved.getRelativeUri(text);

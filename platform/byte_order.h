@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <concepts>
+#include <cstdint>
 #include <cstring>
 
 namespace DAZodadeNS::platform {
@@ -11,10 +12,10 @@ namespace DAZodadeNS::platform {
 /// Turns a value between the processor's byte order and `order`, in either direction.
 template <std::endian order, std::unsigned_integral Word>
 Word reordered(Word word) {
-  if constexpr (order == std::endian::native || sizeof word == 1) return word;
-  if constexpr (sizeof word == 2) return __builtin_bswap16(word);
-  if constexpr (sizeof word == 4) return __builtin_bswap32(word);
-  if constexpr (sizeof word == 8) return __builtin_bswap64(word);
+  if constexpr (order == std::endian::native || sizeof word == sizeof(uint8_t)) return word;
+  if constexpr (sizeof word == sizeof(uint16_t)) return __builtin_bswap16(word);
+  if constexpr (sizeof word == sizeof(uint32_t)) return __builtin_bswap32(word);
+  if constexpr (sizeof word == sizeof(uint64_t)) return __builtin_bswap64(word);
 }
 
 template <std::endian order, std::unsigned_integral Word>

@@ -2,37 +2,62 @@
 
 #include "platform/system_colors.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace DAZodadeNS::platform {
+namespace {
+
+struct Entry {
+  SystemColor part;
+  uint32_t rgb;
+};
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kFace = 0xF0F0F0;
+
+// In the order of SystemColor, which the check below holds it to.
+constexpr Entry kColors[] = {
+    {SystemColor::ACTIVE_BORDER, 0xB4B4B4},
+    {SystemColor::ACTIVE_CAPTION, 0x99B4D1},
+    {SystemColor::APP_WORKSPACE, 0xABABAB},
+    {SystemColor::BACKGROUND, 0x3A6EA5},
+    {SystemColor::BUTTON_FACE, kFace},
+    {SystemColor::BUTTON_HIGHLIGHT, kWhite},
+    {SystemColor::BUTTON_SHADOW, 0xA0A0A0},
+    {SystemColor::BUTTON_TEXT, kBlack},
+    {SystemColor::CAPTION_TEXT, kBlack},
+    {SystemColor::DARK_SHADOW, 0x696969},
+    {SystemColor::GRAY_TEXT, 0x6D6D6D},
+    {SystemColor::HIGHLIGHT, 0x0078D7},
+    {SystemColor::HIGHLIGHT_TEXT, kWhite},
+    {SystemColor::INACTIVE_BORDER, 0xF4F7FC},
+    {SystemColor::INACTIVE_CAPTION, 0xBFCDDB},
+    {SystemColor::INACTIVE_CAPTION_TEXT, kBlack},
+    {SystemColor::INFO_BACKGROUND, 0xFFFFE1},
+    {SystemColor::INFO_TEXT, kBlack},
+    {SystemColor::LIGHT_SHADOW, 0xE3E3E3},
+    {SystemColor::MENU, kFace},
+    {SystemColor::MENU_TEXT, kBlack},
+    {SystemColor::SCROLLBAR, 0xC8C8C8},
+    {SystemColor::WINDOW, kWhite},
+    {SystemColor::WINDOW_FRAME, 0x646464},
+    {SystemColor::WINDOW_TEXT, kBlack},
+};
+
+constexpr bool inEnumOrder() {
+  for (size_t i = 0; i < std::size(kColors); ++i)
+    if (static_cast<size_t>(kColors[i].part) != i) return false;
+  return static_cast<size_t>(SystemColor::WINDOW_TEXT) + 1 == std::size(kColors);
+}
+static_assert(inEnumOrder());
+
+}  // namespace
 
 uint32_t systemColor(SystemColor part) {
-  switch (part) {
-    case SystemColor::ACTIVE_BORDER: return 0xB4B4B4;
-    case SystemColor::ACTIVE_CAPTION: return 0x99B4D1;
-    case SystemColor::APP_WORKSPACE: return 0xABABAB;
-    case SystemColor::BACKGROUND: return 0x3A6EA5;
-    case SystemColor::BUTTON_FACE:
-    case SystemColor::MENU: return 0xF0F0F0;
-    case SystemColor::BUTTON_SHADOW: return 0xA0A0A0;
-    case SystemColor::DARK_SHADOW: return 0x696969;
-    case SystemColor::GRAY_TEXT: return 0x6D6D6D;
-    case SystemColor::HIGHLIGHT: return 0x0078D7;
-    case SystemColor::INACTIVE_BORDER: return 0xF4F7FC;
-    case SystemColor::INACTIVE_CAPTION: return 0xBFCDDB;
-    case SystemColor::INFO_BACKGROUND: return 0xFFFFE1;
-    case SystemColor::LIGHT_SHADOW: return 0xE3E3E3;
-    case SystemColor::SCROLLBAR: return 0xC8C8C8;
-    case SystemColor::WINDOW_FRAME: return 0x646464;
-    case SystemColor::BUTTON_HIGHLIGHT:
-    case SystemColor::HIGHLIGHT_TEXT:
-    case SystemColor::WINDOW: return 0xFFFFFF;
-    case SystemColor::BUTTON_TEXT:
-    case SystemColor::CAPTION_TEXT:
-    case SystemColor::INACTIVE_CAPTION_TEXT:
-    case SystemColor::INFO_TEXT:
-    case SystemColor::MENU_TEXT:
-    case SystemColor::WINDOW_TEXT: break;
-  }
-  return 0x000000;
+  const auto index = static_cast<size_t>(part);
+  return index < std::size(kColors) ? kColors[index].rgb : kBlack;
 }
 
 }  // namespace DAZodadeNS::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <istream>
 #include <ostream>
 #include <span>
@@ -86,8 +87,8 @@ void ZRUtil::decodeBase64(const char16_t* text, int length, std::ostream& out) {
     if (digit == kNoDigit) continue;
     bits = bits << kBitsPerDigit | digit;
     bitCount += kBitsPerDigit;
-    if (bitCount < 8) continue;
-    bitCount -= 8;
+    if (bitCount < CHAR_BIT) continue;
+    bitCount -= CHAR_BIT;
     bytes[count++] = static_cast<char>(bits >> bitCount);
     if (count == std::ssize(bytes)) out.write(bytes, std::exchange(count, 0));
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace DAZodadeNS {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 constexpr int kByteBits = 8;
 
 constexpr uint8_t byteOf(bool bit) {
-  return bit ? 0xFF : 0;
+  return bit ? UINT8_MAX : 0;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ namespace DAZodadeNS {
 namespace {
 
 constexpr int kSignificantDigits = 6;
+constexpr int kDecimalBase = 10;
+constexpr int kHexBase = 16;
 constexpr std::u16string_view kShortExponent = u"e+00";
 
 // Up to this many digits, they and the power of ten are both exact in a double, and so their
@@ -24,10 +26,10 @@ constexpr size_t kExactDigits = std::numeric_limits<double>::digits10;
 double shortDecimal(std::u16string_view whole, std::u16string_view fraction) {
   int64_t digits = 0;
   int64_t scale = 1;
-  for (const char16_t c : whole) digits = digits * 10 + (c - '0');
+  for (const char16_t c : whole) digits = digits * kDecimalBase + (c - '0');
   for (const char16_t c : fraction) {
-    digits = digits * 10 + (c - '0');
-    scale *= 10;
+    digits = digits * kDecimalBase + (c - '0');
+    scale *= kDecimalBase;
   }
   return static_cast<double>(digits) / static_cast<double>(scale);
 }
@@ -86,7 +88,7 @@ uint32_t ZRUtil::parseHexNum(const char16_t* text, const char16_t** end, int max
   const char16_t* next = first;
   uint32_t number = 0;
   for (; ZRChar::isHexDigit(*next) && (maxDigits <= 0 || next - first < maxDigits); ++next)
-    number = saturatingCast<uint32_t>(int64_t{number} * 16 + ZRChar::hex2dig(*next));
+    number = saturatingCast<uint32_t>(int64_t{number} * kHexBase + ZRChar::hex2dig(*next));
   setIfWanted(end, next);
   return number;
 }

@@ -32,7 +32,8 @@ std::string escape(const std::string& text, const char* keep) {
 template <class Input>
 std::string readAll(Input& input, const std::string& address) {
   std::string bytes;
-  char block[16384];
+  constexpr size_t kBlockSize = 16384;
+  char block[kBlockSize];
   while (true) {
     const auto count = input.read(block, sizeof block);
     if (!count) throw LoadFailure{"Cannot read " + address};

@@ -34,6 +34,18 @@ TEST(Color, WordComesFromKeywordsComponentsAndValues) {
   for (const auto& [color, expected] : cases) EXPECT_EQ(color.getRGB(), expected);
 }
 
+TEST(Color, SystemKeywordsGiveTheLightTheme) {
+  const std::pair<const char16_t*, uint32_t> cases[] = {
+      {u"ActiveBorder", 0xB4B4B4},   {u"ThreeDFace", 0xF0F0F0},
+      {u"Menu", 0xF0F0F0},           {u"ThreeDShadow", 0xA0A0A0},
+      {u"InfoBackground", 0xFFFFE1}, {u"ThreeDLightShadow", 0xE3E3E3},
+      {u"HighlightText", 0xFFFFFF},  {u"WindowFrame", 0x646464},
+      {u"WindowText", 0x000000},     {u"InactiveCaption", 0xBFCDDB},
+  };
+  for (const auto& [keyword, expected] : cases)
+    EXPECT_EQ(ZRColor(ZRName(keyword)).getRGB(), expected) << ZRUtfStr(keyword).c_str();
+}
+
 TEST(Color, SeparationsAndCmykConvert) {
   for (const uint32_t word : {0x000000, 0xFFFFFF, 0x123456})
     EXPECT_EQ(ZRColor::rgb2cmyk(word).getRGB(), word);

@@ -18,6 +18,7 @@ constexpr std::u16string_view kVendorPrefixes[] = {u"-zr-", u"-epub-"};
 constexpr ZRUtil::QuoteMode kStringMode = ZRUtil::QUOTE_EITHER | ZRUtil::QUOTE_DOUBLING;
 constexpr int kShortColorDigits = 3;
 constexpr int kLongColorDigits = 6;
+constexpr double kDecimalBase = 10;
 
 bool startsWithVendorPrefix(const char16_t* text) {
   // The comparison stops at the first difference, and so at the end of the text.
@@ -27,9 +28,17 @@ bool startsWithVendorPrefix(const char16_t* text) {
   });
 }
 
+// Each hexadecimal digit of "#RGB" stands for two: #F80 is #FF8800.
 constexpr uint32_t withDoubledDigits(uint32_t rgb) {
-  return ((rgb & 0xF00) << 8 | (rgb & 0x0F0) << 4 | (rgb & 0x00F)) * 0x11;
+  constexpr int kDigitBits = 4;
+  constexpr uint32_t kDigit = 0xF;
+  constexpr uint32_t kDoubled = 0x11;
+  uint32_t spread = 0;
+  for (int digit = 0; digit < kShortColorDigits; ++digit)
+    spread |= ((rgb >> digit * kDigitBits) & kDigit) << (2 * digit * kDigitBits);
+  return spread * kDoubled;
 }
+static_assert(withDoubledDigits(0xF80) == 0xFF8800);
 
 bool fitsInteger(double number) {
   return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
@@ -178,7 +187,7 @@ ZRValue ZRTokenizer::readWithExponent(double& number) {
   ++offset_;
   const ZRUnitType unit = nextTokenValueSigned().getUnitType();
   // Zero stays zero even where the power overflows.
-  if (number != 0) number *= std::pow(10.0, tokenNumber_);
+  if (number != 0) number *= std::pow(kDecimalBase, tokenNumber_);
   return {static_cast<float>(number), unit};
 }
 

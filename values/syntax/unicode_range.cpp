@@ -13,12 +13,15 @@ namespace {
 
 using URange = ZRUnicodeRange::URange;
 
+constexpr int kHexBase = 16;
+constexpr int kHighestHexDigit = kHexBase - 1;
+
 int32_t readCodePoint(const char16_t*& next) {
   return saturatingCast<int32_t>(ZRUtil::parseHexNum(next, &next));
 }
 
 int32_t withHexDigit(int64_t number, int digit) {
-  return saturatingCast<int32_t>(number * 16 + digit);
+  return saturatingCast<int32_t>(number * kHexBase + digit);
 }
 
 // Whether there is a code point between the end of `a` and the start of `b`.
@@ -68,7 +71,7 @@ bool ZRUnicodeRange::parseUnicodeRange(URange& range, const char16_t* text, cons
     range.last = readCodePoint(++next);
   } else {
     for (; *next == '?'; ++next)
-      range = {withHexDigit(range.first, 0), withHexDigit(range.last, 0xF)};
+      range = {withHexDigit(range.first, 0), withHexDigit(range.last, kHighestHexDigit)};
   }
   setIfWanted(end, skipWhitespace(next));
   return range.first <= range.last;

@@ -82,7 +82,8 @@ UnicodeString withLineFeeds(const UnicodeString& text) {
 
 void copyToFile(std::istream& source, const UnicodeString& path) {
   const auto file = platform::openFileStream<std::ofstream>(toUtf8(path), std::ios::trunc);
-  char block[8192];
+  constexpr size_t kBlockSize = 8192;
+  char block[kBlockSize];
   while (*file && source.read(block, sizeof block).gcount() > 0)
     file->write(block, source.gcount());
   if (source.bad()) throwCommonError(ERR_INPUT_STREAM, FN_MSXML_PARSER);

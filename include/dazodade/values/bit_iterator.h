@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <limits>
 
@@ -54,7 +55,7 @@ public:
   bool endPatch(int limit) const { return patchPos_ >= limit; }
 
 private:
-  static int bitsToBoundary(ZRInt position) { return -position & 7; }
+  static int bitsToBoundary(ZRInt position) { return -position & (CHAR_BIT - 1); }
 
   uint8_t* bytes_;
   int size_;

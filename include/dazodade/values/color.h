@@ -78,11 +78,11 @@ public:
   int getG() const { return getG(rgb_); }
   int getB() const { return getB(rgb_); }
 
-  static constexpr int getR(uint32_t word) { return static_cast<uint8_t>(word >> 16); }
-  static constexpr int getG(uint32_t word) { return static_cast<uint8_t>(word >> 8); }
+  static constexpr int getR(uint32_t word) { return static_cast<uint8_t>(word >> kRedShift); }
+  static constexpr int getG(uint32_t word) { return static_cast<uint8_t>(word >> kGreenShift); }
   static constexpr int getB(uint32_t word) { return static_cast<uint8_t>(word); }
   static constexpr uint32_t getRGB(int r, int g, int b) {
-    return (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+    return (r & kChannelMax) << kRedShift | (g & kChannelMax) << kGreenShift | (b & kChannelMax);
   }
   static constexpr uint32_t reverseRGB(uint32_t word) {
     return getRGB(getB(word), getG(word), getR(word));
@@ -141,7 +141,7 @@ public:
   static constexpr float zeroone(float x) { return x <= 0 ? 0 : x >= 1 ? 1 : x; }
   /// From 0..1 to 0..255. NaN gives 0.
   static constexpr int round255(float x) {
-    return x > 0 ? ZRUtil::roundToInteger(zeroone(x) * 255) : 0;
+    return x > 0 ? ZRUtil::roundToInteger(zeroone(x) * kChannelMax) : 0;
   }
 
   static uint32_t cmyk2rgb(float c, float m, float y, float k);
@@ -162,6 +162,13 @@ public:
   bool operator==(const ZRColor& other) const;
 
 private:
+  // A word is 0x00RRGGBB.
+  static constexpr int kChannelMax = 0xFF;
+  static constexpr int kRedShift = 16;
+  static constexpr int kGreenShift = 8;
+  // A separation's tint and the four inks of its equivalent.
+  static constexpr size_t kMostComponents = 5;
+
   struct SeparationFlags {
     bool operator==(const SeparationFlags& other) const = default;
 
@@ -173,7 +180,7 @@ private:
   uint32_t rgb_ = 0;
   ZRNameEnum profileType_ = EMPTY_NAME;
   UnicodeString name_;
-  std::array<float, 5> components_{};
+  std::array<float, kMostComponents> components_{};
   SeparationFlags given_;
 };
 

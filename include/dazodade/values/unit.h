@@ -78,17 +78,22 @@ constexpr float pointsPerUnit(ZRUnitType unit) {
   constexpr float kJapanesePointsPerInch = 72.2823f;
   constexpr float kQuarterMillimetresPerInch = 101.6f;
   constexpr float kPointsPerDidot = 1.06776f;
+  constexpr float kPointsPerCentimetre = 28.346457f;
+  constexpr float kPointsPerMillimetre = 2.8346457f;
+  constexpr float kPointsPerTwip = 0.05f;
+  constexpr float kPointsPerPica = 12;
+  constexpr float kDidotsPerCicero = 12;
   switch (unit) {
-    case UNIT_CM: return 28.346457f;
-    case UNIT_MM: return 2.8346457f;
+    case UNIT_CM: return kPointsPerCentimetre;
+    case UNIT_MM: return kPointsPerMillimetre;
     case UNIT_IN: return kPointsPerInch;
     case UNIT_PT: return 1;
-    case UNIT_PC: return 12;
+    case UNIT_PC: return kPointsPerPica;
     case UNIT_JPT: return kPointsPerInch / kJapanesePointsPerInch;
     case UNIT_Q: return kPointsPerInch / kQuarterMillimetresPerInch;
     case UNIT_DD: return kPointsPerDidot;
-    case UNIT_CC: return 12 * kPointsPerDidot;
-    case UNIT_TWIP: return 0.05f;
+    case UNIT_CC: return kDidotsPerCicero * kPointsPerDidot;
+    case UNIT_TWIP: return kPointsPerTwip;
     default: return std::numeric_limits<float>::quiet_NaN();
   }
 }

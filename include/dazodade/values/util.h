@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cmath>
 #include <concepts>
 #include <cstddef>
@@ -168,11 +169,11 @@ private:
 
   /// Reads just the bytes that hold the field.
   static uint32_t bitField(const uint8_t* bytes, int64_t position, int width) {
-    const int span = static_cast<int>(position & 7) + width;
+    const int span = static_cast<int>(position & (CHAR_BIT - 1)) + width;
     const uint8_t* first = bytes + (position >> 3);
     uint64_t bits = 0;
-    for (int i = 0; i * 8 < span; ++i) bits = bits << 8 | first[i];
-    return static_cast<uint32_t>(bits >> (-span & 7) & ((uint64_t{1} << width) - 1));
+    for (int i = 0; i * CHAR_BIT < span; ++i) bits = bits << CHAR_BIT | first[i];
+    return static_cast<uint32_t>(bits >> (-span & (CHAR_BIT - 1)) & ((uint64_t{1} << width) - 1));
   }
   template <int kWidth>
   static uint32_t item(const uint8_t* bytes, int index) {

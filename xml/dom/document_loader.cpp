@@ -103,7 +103,7 @@ ZRNode* DocumentLoader::handle(ZRXmlParser::EventType event) {
 }
 
 ZRNode* DocumentLoader::openElement() {
-  ZRPtr<ZRElement> element = current_.node ? createElement() : ZRPtr<ZRElement>();
+  ZRPtr<ZRElement> element = canHoldElement() ? createElement() : ZRPtr<ZRElement>();
   ZRNode* target = element ? current_.node->appendChildEx(element) : nullptr;
   if (target != element) target = narrow<ZRElement>(target);
   if (!target) {
@@ -113,6 +113,16 @@ ZRNode* DocumentLoader::openElement() {
   outer_.push_back(std::move(current_));
   current_ = target == element ? Held{target, std::move(element)} : hold(target);
   return target;
+}
+
+// Past an error that a callback has forgiven, the parser may report a tag without a name, or a
+// second element at the top. Neither could be saved as XML, so neither is built, nor its content.
+bool DocumentLoader::canHoldElement() const {
+  if (!current_.node || parser_->getName().isEmpty()) return false;
+  if (current_.node != &document_) return true;
+  const ZRNode* child = document_.getFirstChildFast();
+  while (child && child->getNodeType() != ZRNode::ELEMENT_NODE) child = child->getNextSiblingFast();
+  return !child;
 }
 
 ZRPtr<ZRElement> DocumentLoader::createElement() {
@@ -129,8 +139,10 @@ ZRPtr<ZRElement> DocumentLoader::createElement() {
   return element;
 }
 
+// The document holds no text, as XML has it: a callback may have let some through at the top.
 ZRNode* DocumentLoader::addText() {
-  return current_.node ? current_.node->appendChildText(parser_->getText()) : nullptr;
+  const bool canHoldText = current_.node && current_.node != &document_;
+  return canHoldText ? current_.node->appendChildText(parser_->getText()) : nullptr;
 }
 
 void DocumentLoader::closeElement() {

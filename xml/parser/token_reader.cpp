@@ -152,11 +152,7 @@ bool TokenReader::readToken() {
     case Token::TEXT: return readText();
     case Token::INSTRUCTION: return scanner_.readProcessingInstruction(text_);
     case Token::DECLARATION: return readDeclaration();
-    case Token::REFERENCE:
-      scanner_.setEvent(ENTITY_REF);
-      entityName_ = {};  // A callback may ask for it meanwhile.
-      entityName_ = scanner_.readReference(text_, false);
-      break;
+    case Token::REFERENCE: readReference(); break;
     case Token::IMPLIED_TAG:
       elements_.implyElement(depth() == 0 ? NAME_HTML : NAME_BODY);
       upcoming_ = Token::TEXT;
@@ -164,6 +160,19 @@ bool TokenReader::readToken() {
     default: readEnd();
   }
   return true;
+}
+
+void TokenReader::readReference() {
+  scanner_.setEvent(ENTITY_REF);
+  entityName_ = {};  // A callback may ask for it meanwhile.
+  const size_t start = text_.size();
+  entityName_ = scanner_.readReference(text_, false);
+  // The character it gives is text, which the top of an XML document must not hold.
+  if (entityName_.empty() && start < text_.size() && isTopLevelTextForbidden()) {
+    UChar32 c = 0;
+    U16_GET(text_.data(), 0, start, text_.size(), c);
+    scanner_.report(ERR_XML_TOP_LEVEL_TEXT, describeCharacter(c));
+  }
 }
 
 bool TokenReader::settle(ElementReader::Outcome outcome, Token tag) {
@@ -208,11 +217,15 @@ bool TokenReader::textImpliesElement() const {
   return depth() == 1 && elements_.scopes().getElementLocalName() == NAME_HTML;
 }
 
+bool TokenReader::isTopLevelTextForbidden() const {
+  return depth() == 0 && (!isHtml() || elements_.hasRoot());
+}
+
 // Returns the character that has ended it, which stays unread.
 int TokenReader::readCharacterData() {
   const bool isRaw = isInRawText();
   const bool hasReferences = !(isRaw && isHtml());
-  const bool isForbidden = depth() == 0 && (!isHtml() || elements_.hasRoot());
+  const bool isForbidden = isTopLevelTextForbidden();
   // The first character is known to be text, whatever it is.
   for (int c = input_.peek(); c != kEnd;) {
     input_.pass(c);

@@ -64,12 +64,14 @@ private:
   bool isMarkupInRawText();
   Token backToText();
   bool readToken();
+  void readReference();
   bool settle(ElementReader::Outcome outcome, Token tag);
   void readEnd();
 
   bool readText();
   int readCharacterData();
   bool textImpliesElement() const;
+  bool isTopLevelTextForbidden() const;
 
   bool readDeclaration();
   bool readMarkedSection();

@@ -186,6 +186,26 @@ TEST_F(Saving, WritesAttributesByTheKindOfTheirValue) {
   EXPECT_EQ(test::xmlOf(doc, e), R"(<e x="cyan"/>)");
 }
 
+// HTML lets an attribute be called almost anything, and an error callback lets one be nameless.
+TEST_F(Saving, LeavesOutAttributesThatXmlCannotName) {
+  const auto e = element("e");
+  for (const char* written : {"", "a b", "1", "@go", "\xF0\x9D\x90\x80-1"})
+    e->setAttribute(name(written), 1);
+  EXPECT_EQ(test::xmlOf(doc, e), "<e \xF0\x9D\x90\x80-1=\"1\"/>");
+
+  const std::pair<ZRName, const char16_t*> loads[] = {
+      {NAME_HTML, u"<p a<!b=1 c=2 @Go=3 ,>x</p>"},
+      {NAME_XML, u"<p a='' 'b'='1' c='2'>x</p>"},
+  };
+  for (const auto& [type, input] : loads) {
+    doc.getParser()->setParserType(type, NAME_HTML);
+    doc.getParser()->setCallbackError([](const ZRError&, void*) {}, nullptr);
+    doc.loadXml(input);
+    const std::string saved = test::xmlOf(doc);
+    EXPECT_EQ(saved.substr(0, 13), R"(<p a="" c="2")") << saved;
+  }
+}
+
 TEST_F(Saving, FollowsTheHostsNodes) {
   struct Run : Element {
     explicit Run(ZRDocument* owner) : Element(owner, {}, NAME_HASH_TEXT) {}

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "dazodade/foundation/char.h"
 #include "dazodade/values/color.h"
 #include "dazodade/xml/document.h"
 #include "dazodade/xml/xml_util.h"
@@ -13,6 +14,17 @@
 
 namespace DAZodadeNS {
 namespace {
+
+// An HTML attribute may be called "@click", and one that an error callback let through may have
+// no name at all. XML has no way to write them: they are left out, so that what is saved loads.
+bool isXmlName(ZRName name) {
+  const UnicodeString& text = name.toString();
+  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+    const UChar32 c = text.char32At(i);
+    if (!(i == 0 ? ZRChar::isNCNameStartChar(c) : ZRChar::isNCNameChar(c))) return false;
+  }
+  return !text.isEmpty();
+}
 
 class TreeWriter {
 public:
@@ -74,6 +86,7 @@ private:
       holdBack();
     }
     forEachAttribute(element, [this](const ZRNode& attribute) {
+      if (!isXmlName(attribute.getLocalName())) return;
       if (const CompactText* text = plainText(attribute))
         own_->attribute(attribute.getNamespaceUri(), attribute.getPrefix(),
                         attribute.getLocalName(), *text);

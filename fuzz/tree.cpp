@@ -1,5 +1,7 @@
 // Loading, cloning, saving, and loading what was saved: saving that again must give the same bytes.
 
+#include <vector>
+
 #include "fuzz/markup.h"
 
 namespace DAZodadeNS::fuzz {
@@ -24,6 +26,33 @@ ZRPtr<ZRDocument> loaded(const std::string& bytes, ZRXmlParser* parser, bool pul
   }
   document->abort();
   return document;
+}
+
+// Saving drops the control characters that XML 1.0 cannot hold, and an element whose text was
+// nothing else is then written as "<e></e>", which loads as an empty element and saves as "<e/>".
+// That is a rule, not a fault; so they leave the tree before its first save, wherever they came
+// from (the bytes, a reference, a decoder), and whatever else changes in a second round is found.
+void dropWhatSavingDrops(ZRNode& root) {
+  std::vector<ZRNode*> texts;
+  std::vector<ZRNode*> pending = {&root};
+  while (!pending.empty()) {
+    ZRNode* node = pending.back();
+    pending.pop_back();
+    if (node->getNodeType() == ZRNode::TEXT_NODE) texts.push_back(node);
+    for (ZRNode* child = node->getFirstChildFast(); child; child = child->getNextSiblingFast())
+      pending.push_back(child);
+  }
+  for (ZRNode* text : texts) {
+    const UnicodeString written = text->getText();
+    UnicodeString kept;
+    for (int32_t i = 0; i < written.length(); ++i)
+      if (written[i] >= u' ' || written[i] == u'\t' || written[i] == u'\n' || written[i] == u'\r')
+        kept.append(written[i]);
+    if (kept.isEmpty())
+      text->getParentNode()->removeChild(text);
+    else if (kept.length() != written.length())
+      text->setText(kept);
+  }
 }
 
 // What a document saves loads again without an error and saves as the same bytes.
@@ -56,6 +85,7 @@ void run(std::string_view input) {
   try {
     if (const ZRElement* root = document->getDocumentElement())
       root->cloneNode(true)->getInnerText();
+    dropWhatSavingDrops(*document);
     first = saved(*document, encoding);
   } catch (const ZRError&) {
     return;  // A tree made from a broken document may be one that cannot be saved.

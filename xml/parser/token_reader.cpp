@@ -163,12 +163,18 @@ bool TokenReader::readToken() {
 }
 
 void TokenReader::readReference() {
+  if (depth() == 0 && textImpliesElement()) {
+    // As text does, it implies the html element, where it is read; its "&" is read already.
+    elements_.implyElement(NAME_HTML);
+    upcoming_ = Token::REFERENCE;
+    return;
+  }
   scanner_.setEvent(ENTITY_REF);
   entityName_ = {};  // A callback may ask for it meanwhile.
   const size_t start = text_.size();
   entityName_ = scanner_.readReference(text_, false);
-  // The character it gives is text, which the top of an XML document must not hold.
-  if (entityName_.empty() && start < text_.size() && isTopLevelTextForbidden()) {
+  // The character it gives is text, which has no place at the top of a document.
+  if (entityName_.empty() && start < text_.size() && depth() == 0) {
     UChar32 c = 0;
     U16_GET(text_.data(), 0, start, text_.size(), c);
     scanner_.report(ERR_XML_TOP_LEVEL_TEXT, describeCharacter(c));
@@ -217,15 +223,11 @@ bool TokenReader::textImpliesElement() const {
   return depth() == 1 && elements_.scopes().getElementLocalName() == NAME_HTML;
 }
 
-bool TokenReader::isTopLevelTextForbidden() const {
-  return depth() == 0 && (!isHtml() || elements_.hasRoot());
-}
-
 // Returns the character that has ended it, which stays unread.
 int TokenReader::readCharacterData() {
   const bool isRaw = isInRawText();
   const bool hasReferences = !(isRaw && isHtml());
-  const bool isForbidden = isTopLevelTextForbidden();
+  const bool isForbidden = depth() == 0 && (!isHtml() || elements_.hasRoot());
   // The first character is known to be text, whatever it is.
   for (int c = input_.peek(); c != kEnd;) {
     input_.pass(c);

@@ -71,7 +71,6 @@ private:
   bool readText();
   int readCharacterData();
   bool textImpliesElement() const;
-  bool isTopLevelTextForbidden() const;
 
   bool readDeclaration();
   bool readMarkedSection();

@@ -298,6 +298,8 @@ TEST(Loading, AfterForgivenErrorsTheDocumentHoldsOneElementAndNoText) {
       {"&#120;<r/>&#32;", "<r/>", "<p>x<r/> </p>"},
       {"<r/><s>t</s><u/>", "<r/>", "<p><r/><s>t</s><u/></p>"},
       {"<r><1 a='v'>x</1><b/></r>", "<r>&gt;<b/></r>", "<p><r>&gt;<b/></r></p>"},
+      {"<p:r q:a='v'/>", R"(<p:r q:a="v" xmlns:q="q" xmlns:p="p"/>)",
+       R"(<p><p:r q:a="v" xmlns:q="q" xmlns:p="p"/></p>)"},
   };
   const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
   for (const auto& [input, intoDocument, intoElement] : cases) {

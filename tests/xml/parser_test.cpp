@@ -38,7 +38,7 @@ TEST(PullParser, ResolvesNamespaces) {
            "<{P}a {P}b=1 c=2><{D}b></{D}b><b></b></{P}a>"},
           {"<a xml:lang='x'/>", "<a {http://www.w3.org/XML/1998/namespace}lang=x></a>"},
           {"<a xmlns:p='N' xmlns:q='N' p:x='' q:x='' x=''/>", "!136<a {N}x= {N}x= x=></a>"},
-          {"<p:a q:b=''/>", "!135!135<a b=></a>"},
+          {"<p:a q:b=''/>", "!135!135<{p}a {q}b=></{p}a>"},
           {"<svg xmlns='N' xlink:a=''/>", "<{N}svg {http://www.w3.org/1999/xlink}a=></{N}svg>"},
           {"<svg/>", "<{http://www.w3.org/2000/svg}svg></{http://www.w3.org/2000/svg}svg>"},
           {"<a><svg/></a>", "<a><svg></svg></a>"},

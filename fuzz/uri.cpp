@@ -25,7 +25,9 @@ void askEverything(ZRUri uri) {
 // drive letter, as "e:/x" does, and only that wrapper reads it so again.
 ZRUri readAgain(const ZRUri& uri) {
   const UnicodeString& text = uri.toString();
-  if (text.length() > 1 && text[1] == u':' && !uri.isAbsolute())
+  const bool beginsLikeADrive =
+      text.length() > 1 && text[1] == u':' && u_isalpha(text[0]) && text[0] < 0x80;
+  if (beginsLikeADrive && !uri.isAbsolute())
     return ZRUri(u"url(" + text + u")", ZRUri::URISTR_CSS_DETECT);
   return ZRUri(text, uri.isAbsolute() ? ZRUri::URISTR_BY_SCHEME : ZRUri::URISTR_DETECT);
 }

@@ -46,6 +46,8 @@ TEST_F(Serializer, TheEncodingDecidesDeclarationAndBytes) {
   };
   for (const auto& [encoding, expected] : cases)
     EXPECT_EQ(written(write, encoding), "<?xml version=\"1.0\"" + expected);
+  // A name cannot hold a reference, and a document that declares no encoding is read as UTF-8.
+  EXPECT_EQ(written([&] { out->startTag(none, name("é")); }, u"US-ASCII"), "<é/>");
 }
 
 TEST_F(Serializer, WritesTheProlog) {

@@ -11,6 +11,7 @@
 #include "dazodade/foundation/char.h"
 #include "dazodade/foundation/error.h"
 
+#include "foundation/scope_exit.h"
 #include "foundation/text.h"
 #include "platform/file.h"
 
@@ -112,9 +113,10 @@ bool MarkupWriter::close() noexcept {
   return !file || !file->fail();
 }
 
-void MarkupWriter::setAsciiOnly(bool asciiOnly) {
-  if (asciiOnly != asciiOnly_) names_ = {};
+void MarkupWriter::setAsciiOnly(bool asciiOnly, bool inNames) {
+  if (inNames != asciiNames_) names_ = {};
   asciiOnly_ = asciiOnly;
+  asciiNames_ = inNames;
 }
 
 void MarkupWriter::write(std::u16string_view text, Escaping escaping) {
@@ -126,6 +128,8 @@ void MarkupWriter::write(const CompactText& text, Escaping escaping) {
 }
 
 void MarkupWriter::writeNewName(ZRName name) {
+  const bool asciiText = std::exchange(asciiOnly_, asciiNames_);
+  const ScopeExit restore([&] { asciiOnly_ = asciiText; });
   const std::u16string_view text = toView(name);
   EncodedName& entry = names_[ZRNameEnum(name) % kCachedNames];
   if (text.size() > sizeof entry.bytes) return write(text);

@@ -112,7 +112,9 @@ void ZRXmlSerializerImpl::dropOutput() noexcept {
 
 void ZRXmlSerializerImpl::setEncoding(const UnicodeString& encoding) {
   encoding_ = encoding;
-  out_.setAsciiOnly(findEncoding(encoding_).asciiOnly);
+  // A document that declares no encoding is read as UTF-8, which serves names too.
+  const Encoding chosen = findEncoding(encoding_);
+  out_.setAsciiOnly(chosen.asciiOnly, chosen.asciiOnly && chosen.declared != EMPTY_NAME);
 }
 
 // The document

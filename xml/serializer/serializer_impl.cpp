@@ -267,7 +267,10 @@ void ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name, co
                                        bool generate) {
   if (state_ != IN_START_TAG) throwCommonError(ERR_MISPLACED_ATTRIBUTE, FN_SERIALIZER_ATTRIBUTE);
   if (prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty())) {
-    namespaces_.declarePrefix(name == NAME_XMLNS ? ZRName() : name, nameOf(value));
+    const ZRName declared = name == NAME_XMLNS ? ZRName() : name;
+    // The element keeps its namespace, whatever an attribute of it says of its prefix.
+    if (declared != namespaces_.getElementPrefix() || nameOf(value) == getNamespace())
+      namespaces_.declarePrefix(declared, nameOf(value));
     return;
   }
   if (generate || (prefix.isEmpty() && !ns.isEmpty()))

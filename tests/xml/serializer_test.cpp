@@ -117,6 +117,8 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
        R"(<a xmlns="N"><b xmlns=""/></a>)"},
       {[&] { out->startTag(n, p, a).attribute(NAME_NS_XMLNS, NAME_XMLNS, p, u"M"); },
        R"(<p:a xmlns:p="N"/>)"},
+      {[&] { out->startTag(none, a).attribute(m, p, b, u"1").attribute(none, NAME_XMLNS, p, u""); },
+       R"(<a p:b="1" xmlns:p="M"/>)"},
       {[&] { out->startTag(none, a).attribute(n, p, NAME_XMLNS, u"1"); },
        R"(<a p:xmlns="1" xmlns:p="N"/>)"},
       {[&] { out->setPrefix(p, n), out->startTag(n, a).attribute(NAME_NS_XML, b, u"1"); },

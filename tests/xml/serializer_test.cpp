@@ -34,11 +34,13 @@ protected:
 };
 
 TEST_F(Serializer, TheEncodingDecidesDeclarationAndBytes) {
+  // A surrogate without its other half is no character: it is written as U+FFFD, so that what is
+  // written loads again.
   const std::pair<const char16_t*, std::string> cases[] = {
-      {u"utf-8", " encoding=\"UTF-8\"?>é日𠮷\xED\xA0\x80"},
-      {u"ISO-8859-1", "?>é日𠮷\xED\xA0\x80"},
-      {u" us-ascii ", "?>&#233;&#26085;&#134071;&#55296;"},
-      {u"Windows31J", " encoding=\"SHIFT_JIS\"?>&#233;&#26085;&#134071;&#55296;"},
+      {u"utf-8", " encoding=\"UTF-8\"?>é日𠮷\uFFFD"},
+      {u"ISO-8859-1", "?>é日𠮷\uFFFD"},
+      {u" us-ascii ", "?>&#233;&#26085;&#134071;&#65533;"},
+      {u"Windows31J", " encoding=\"SHIFT_JIS\"?>&#233;&#26085;&#134071;&#65533;"},
   };
   const auto write = [&] {
     out->startDocument(u"", u"");

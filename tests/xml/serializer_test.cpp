@@ -34,17 +34,17 @@ protected:
 };
 
 TEST_F(Serializer, TheEncodingDecidesDeclarationAndBytes) {
-  // A surrogate without its other half is no character: it is written as U+FFFD, so that what is
-  // written loads again.
+  // A surrogate without its other half and U+FFFE are no characters: they are written as U+FFFD,
+  // so that what is written loads again.
   const std::pair<const char16_t*, std::string> cases[] = {
-      {u"utf-8", " encoding=\"UTF-8\"?>é日𠮷\uFFFD"},
-      {u"ISO-8859-1", "?>é日𠮷\uFFFD"},
-      {u" us-ascii ", "?>&#233;&#26085;&#134071;&#65533;"},
-      {u"Windows31J", " encoding=\"SHIFT_JIS\"?>&#233;&#26085;&#134071;&#65533;"},
+      {u"utf-8", " encoding=\"UTF-8\"?>é日𠮷\uFFFD\uFFFD"},
+      {u"ISO-8859-1", "?>é日𠮷\uFFFD\uFFFD"},
+      {u" us-ascii ", "?>&#233;&#26085;&#134071;&#65533;&#65533;"},
+      {u"Windows31J", " encoding=\"SHIFT_JIS\"?>&#233;&#26085;&#134071;&#65533;&#65533;"},
   };
   const auto write = [&] {
     out->startDocument(u"", u"");
-    out->text(u"é日𠮷\xD800");
+    out->text(u"é日𠮷\xD800\uFFFE");
   };
   for (const auto& [encoding, expected] : cases)
     EXPECT_EQ(written(write, encoding), "<?xml version=\"1.0\"" + expected);

@@ -19,9 +19,10 @@ namespace DAZodadeNS {
 namespace {
 
 constexpr char16_t kAsciiEnd = 0x80;
-// What a surrogate without its other half is written as: it is no character of XML, and the
-// document would not load.
+// What a surrogate without its other half, U+FFFE and U+FFFF are written as: they are no
+// characters of XML, and the document would not load.
 constexpr UChar32 kReplacementCharacter = 0xFFFD;
+constexpr UChar32 kFirstNoncharacter = 0xFFFE;
 constexpr size_t kLongestCharacter = std::string_view("&#1114111;").size();
 
 struct Replacement {
@@ -169,7 +170,7 @@ size_t MarkupWriter::encode(Text text, size_t start, size_t end, Escaping escapi
     } else {
       if (U16_IS_LEAD(c) && i < text.size() && U16_IS_TRAIL(text[i]))
         c = U16_GET_SUPPLEMENTARY(c, text[i++]);
-      else if (U16_IS_SURROGATE(c))
+      else if (U16_IS_SURROGATE(c) || c >= kFirstNoncharacter)
         c = kReplacementCharacter;
       out = asciiOnly_ ? putReference(out, c) : putUtf8(out, c);
     }

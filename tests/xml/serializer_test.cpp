@@ -67,13 +67,14 @@ TEST_F(Serializer, WritesTheProlog) {
 }
 
 TEST_F(Serializer, EscapesByContextAndHoldsNothingBack) {
-  const UnicodeString hard = u"<&>\"'\t\n\x01";
+  // A carriage return that is written as itself is read as a line feed.
+  const UnicodeString hard = u"<&>\"'\t\n\r\x01";
   written([&] {
     out->startTag(name("\"\t&"), none, a).attribute(none, b, hard);
-    EXPECT_EQ(stream.str(), "<a b=\"&lt;&amp;&gt;&quot;'&#9;&#10;\"");
+    EXPECT_EQ(stream.str(), "<a b=\"&lt;&amp;&gt;&quot;'&#9;&#10;&#13;\"");
     stream.str("");
     out->text(hard);
-    EXPECT_EQ(stream.str(), " xmlns=\"&quot;\t&amp;\">&lt;&amp;&gt;\"'\t\n");
+    EXPECT_EQ(stream.str(), " xmlns=\"&quot;\t&amp;\">&lt;&amp;&gt;\"'\t\n&#13;");
   });
 }
 

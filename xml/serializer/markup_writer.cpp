@@ -41,7 +41,8 @@ constexpr auto kReplacements = [] {
   table['"'] = {MarkupWriter::QUOTED, "&quot;"};
   table['\t'] = {MarkupWriter::ATTRIBUTE, "&#9;"};
   table['\n'] = {MarkupWriter::ATTRIBUTE, "&#10;"};
-  table['\r'] = {MarkupWriter::ATTRIBUTE, "&#13;"};
+  // Written as itself, a parser would read it as a line feed, in character data too.
+  table['\r'] = {MarkupWriter::CHARACTER_DATA, "&#13;"};
   return table;
 }();
 
@@ -60,7 +61,6 @@ char* putReference(char* out, UChar32 c) {
   return out + 1;
 }
 
-/// A lone surrogate gets three bytes like its neighbours.
 char* putUtf8(char* out, UChar32 c) {
   size_t length = 0;
   U8_APPEND_UNSAFE(out, length, c);

@@ -21,9 +21,9 @@ public:
   /// Each escapes what the one before it does, and more.
   enum Escaping : uint8_t {
     NOTHING,
-    CHARACTER_DATA,  ///< & < >
+    CHARACTER_DATA,  ///< & < > and carriage return, which a parser would turn into a line feed.
     QUOTED,          ///< "
-    ATTRIBUTE,       ///< Tab, line feed and carriage return, which a parser would turn into blanks.
+    ATTRIBUTE,       ///< Tab and line feed, which a parser would turn into blanks.
   };
 
   /// Both throw if the output is not usable, and then do not keep it.

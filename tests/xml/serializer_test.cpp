@@ -67,14 +67,15 @@ TEST_F(Serializer, WritesTheProlog) {
 }
 
 TEST_F(Serializer, EscapesByContextAndHoldsNothingBack) {
-  // A carriage return that is written as itself is read as a line feed.
+  // A carriage return that is written as itself is read as a line feed; in a namespace, which is an
+  // attribute value, a tab would be read as a blank.
   const UnicodeString hard = u"<&>\"'\t\n\r\x01";
   written([&] {
     out->startTag(name("\"\t&"), none, a).attribute(none, b, hard);
     EXPECT_EQ(stream.str(), "<a b=\"&lt;&amp;&gt;&quot;'&#9;&#10;&#13;\"");
     stream.str("");
     out->text(hard);
-    EXPECT_EQ(stream.str(), " xmlns=\"&quot;\t&amp;\">&lt;&amp;&gt;\"'\t\n&#13;");
+    EXPECT_EQ(stream.str(), " xmlns=\"&quot;&#9;&amp;\">&lt;&amp;&gt;\"'\t\n&#13;");
   });
 }
 

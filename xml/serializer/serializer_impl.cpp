@@ -312,7 +312,8 @@ void ZRXmlSerializerImpl::writeDeclarations(const ZRNamespaceMap& declarations) 
   for (const auto& [prefix, ns] : declarations) {
     out_.write(prefix.isEmpty() ? " xmlns" : " xmlns:");
     out_.writeName(prefix);
-    writeValue(toView(ns), MarkupWriter::QUOTED);
+    // A declaration is an attribute: its tabs and line ends would be read as blanks.
+    writeValue(toView(ns), MarkupWriter::ATTRIBUTE);
   }
 }
 

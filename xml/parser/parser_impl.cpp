@@ -4,6 +4,7 @@
 
 #include "foundation/numeric.h"
 #include "foundation/text.h"
+#include "xml/parser/self_contained_parser.h"
 
 namespace DAZodadeNS {
 namespace {
@@ -12,6 +13,11 @@ using namespace markup;
 
 bool isFeature(ZRXmlParser::Feature feature) {
   return feature >= 0 && feature <= ZRXmlParser::NO_POSITION_DESCRIPTION;
+}
+
+std::unique_ptr<std::istream> openNothing(ZRUri& /*uri*/, ZRUri::ContentInfo* /*info*/,
+                                          bool /*follow*/) {
+  return nullptr;
 }
 
 }  // namespace
@@ -23,6 +29,12 @@ std::unique_ptr<std::istream> markup::openResource(ZRUri& uri, ZRUri::ContentInf
 
 ZRPtr<ZRXmlParser> ZRXmlUtil::createXmlParser() {
   return new ZRXmlParserImpl;
+}
+
+ZRPtr<ZRXmlParser> markup::createSelfContainedParser() {
+  ZRPtr<ZRXmlParser> parser = new ZRXmlParserImpl(openNothing);
+  parser->setFeature(ZRXmlParser::IGNORE_EXTERNAL_DTD, true);
+  return parser;
 }
 
 void ZRXmlParser::setInput(const UnicodeString& uri, const UnicodeString& encoding,

@@ -46,6 +46,8 @@ TEST(Lang, IsTheLocaleItself) {
   EXPECT_EQ(UnicodeString(u"i").toUpper(turkish), u"\u0130");
   const icu::Locale& locale = ZRLang(u"ger-CH");
   EXPECT_STREQ(locale.getName(), "de_CH");
+  const icu::Locale german("de");
+  EXPECT_TRUE(ZRLang("ger") == german && german == ZRLang("ger") && german != ZRLang("de-CH"));
 }
 
 TEST(Lang, OrderIsByLanguageThenCountry) {

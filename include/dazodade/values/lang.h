@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
 #include <unicode/locid.h>
@@ -42,6 +43,12 @@ public:
   static void cleanup() {}
 
   bool operator==(const ZRLang& other) const { return getLocale() == other.getLocale(); }
+  /// The same equality with a plain locale. Only a locale itself is taken here, so that "ger" or
+  /// another tag is still read as a ZRLang.
+  template <std::same_as<icu::Locale> Locale>
+  bool operator==(const Locale& other) const {
+    return getLocale() == other;
+  }
   /// By language, then by country. Unlike ==, it does not look at a script or a variant.
   bool operator<(const ZRLang& other) const;
 

@@ -394,7 +394,8 @@ public:
 
 private:
   const ZRNamedValueMap::Members* members_;
-  ZRNamedValueMap::Members::const_iterator position_;
+  // Value-initialised, so that the iterator of a null map may still be copied.
+  ZRNamedValueMap::Members::const_iterator position_{};
 };
 
 inline ZRValue::ZRValue(ZRValueArray* array) : ZRValue(VALUE_ARRAY, array) {}

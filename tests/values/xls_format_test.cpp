@@ -197,6 +197,52 @@ TEST(XlsFormat, GeneralSuitsTheWidth) {
   }
 }
 
+// Narrower cells take fewer decimals, then a shorter scientific form; only where even the
+// shortest form would overflow is the cell filled with '#'. A minus sign takes one position.
+TEST(XlsFormat, GeneralFitsEveryWidthCountingTheSignOnce) {
+  const struct {
+    double value;
+    UnicodeString byWidth[12];
+  } cases[] = {
+      {1.23456789,
+       {u"1", u"1", u"1.2", u"1.23", u"1.235", u"1.2346", u"1.23457", u"1.234568", u"1.2345679",
+        u"1.2345679", u"1.2345679", u"1.2345679"}},
+      {-1.23456789,
+       {u"#", u"-1", u"-1", u"-1.2", u"-1.23", u"-1.235", u"-1.2346", u"-1.23457", u"-1.234568",
+        u"-1.234568", u"-1.234568", u"-1.234568"}},
+      {-12345.6789,
+       {u"#", u"##", u"###", u"####", u"#####", u"-12345", u"-12346", u"-12345.7", u"-12345.68",
+        u"-12345.68", u"-12345.68", u"-12345.68"}},
+      {-123456789.5,
+       {u"#", u"##", u"###", u"####", u"#####", u"-1E+08", u"-1E+08", u"-1.2E+08", u"-1.23E+08",
+        u"-123456789", u"-123456789", u"-123456789.5"}},
+  };
+  for (const auto& [value, byWidth] : cases) {
+    for (int width = 1; width <= 12; ++width) {
+      Xls::CELLV cell{1, value, {}};
+      UnicodeString out;
+      Xls().fmtnum(&cell, width, u"General", out, nullptr);
+      EXPECT_EQ(out, byWidth[width - 1]) << value << " at width " << width;
+    }
+  }
+}
+
+// Without a section to check the width, General must keep to it by itself.
+TEST(XlsFormat, GeneralNeverOverflowsItsWidth) {
+  const double values[] = {1.23456789,  9.99999999, 12345.6789, 123456789.5, 0.123456789,
+                           0.000123456, 1.5e-12,    1.5e20,     99999.99999, 1234567.5};
+  for (const double magnitude : values) {
+    for (const double value : {magnitude, -magnitude}) {
+      for (int width = 1; width <= 12; ++width) {
+        Xls::CELLV cell{1, value, {}};
+        UnicodeString out;
+        Xls().fmtnum(&cell, width, u"@", out, nullptr);
+        EXPECT_LE(out.length(), width) << value << " at width " << width << ": " << out;
+      }
+    }
+  }
+}
+
 TEST(XlsFormat, GeneralInASection) {
   expectAll({
       {u"General;[Red]General", -5, u"-5"},

@@ -99,6 +99,21 @@ std::string belowOne(double x, int width) {
   return small ? ConvertExponent(x, width - sign) : hashes(width);
 }
 
+/// The scientific form of `x` in `width` positions, the minus sign among them.
+std::string scientific(double x, int width) {
+  // What does not fit comes back as '#' for the narrower width, or empty.
+  std::string text = ConvertExponent(x, x < 0 ? width - 1 : width);
+  return text.empty() || text.starts_with('#') ? hashes(width) : text;
+}
+
+/// The decimals that a number of `length` integer characters, its sign among them, is shown with.
+int decimalsFromOneUp(double x, int length, int width) {
+  const int sign = x < 0 ? 1 : 0;
+  if (width < kNarrowCell) return width - length - 1 + sign;
+  if (length <= kUsualDigits) return kUsualDigits - length;
+  return length - kUsualDigits - sign;
+}
+
 std::string fromOneUp(double x, int width) {
   const double whole = std::trunc(x);
   if (whole > kLargestFixed) return ConvertExponent(x, std::min(width, kLargeScientificWidth));
@@ -106,12 +121,11 @@ std::string fromOneUp(double x, int width) {
   const auto length = static_cast<int>(text.size());
   if (length == width) return text;
   if (length > width)
-    return length < kShortestScientificInteger ? hashes(width) : ConvertExponent(x, width);
-
-  const int sign = x < 0 ? 1 : 0;
-  if (width < kNarrowCell) return ConvertFltToStr(x, width - length - 1 + sign);
-  if (length <= kUsualDigits) return ConvertFltToStr(x, kUsualDigits - length);
-  return ConvertFltToStr(x, length - kUsualDigits - sign);
+    return length < kShortestScientificInteger ? hashes(width) : scientific(x, width);
+  // No more decimals than the cell holds after the integer part and the point. A rounding that
+  // carries into the integer part leaves no decimal, so the text still fits.
+  const int room = width - length - 1;
+  return ConvertFltToStr(x, std::min(decimalsFromOneUp(x, length, width), room));
 }
 
 }  // namespace

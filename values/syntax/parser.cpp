@@ -4,7 +4,8 @@ namespace DAZodadeNS {
 
 ZRValue ZRParser::parse(const UnicodeString& text, ZRTokenizer::TokenizerType type) {
   ZRTokenizer tokens(text, type);
-  ZRValue value = tokens.nextTokenValueSigned();
+  // With the exponent, so that a real written as "1e-005em" or "1.5e+006" reads back.
+  ZRValue value = tokens.nextTokenValueExp();
   if (!value.isNull() && !value.isCharacter() && tokens.nextToken() == ZRTokenizer::TOKEN_END)
     return value;
   return text;

@@ -7,9 +7,8 @@
 namespace DAZodadeNS {
 namespace {
 
-std::unique_ptr<std::istream> openNothing(ZRUri& /*uri*/, ZRUri::ContentInfo* /*info*/,
-                                          bool /*follow*/) {
-  return nullptr;
+OpenedResource openNothing(const ZRUri& /*uri*/) {
+  return {};
 }
 
 }  // namespace

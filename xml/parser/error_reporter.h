@@ -7,15 +7,18 @@
 
 #include "dazodade/xml/parser.h"
 
+#include "io/uri/opening.h"
+
 namespace DAZodadeNS::markup {
 
 class InputStack;
 
-/// Gives null if the resource does not open. The arguments are those of ZRUri::getIStream().
-using Opener = std::unique_ptr<std::istream> (*)(ZRUri& uri, ZRUri::ContentInfo* info, bool follow);
+/// Opens a resource, or gives a null stream if it does not open. The address that comes with the
+/// stream is that of the URI, unless a download was redirected.
+using Opener = OpenedResource (*)(const ZRUri& uri);
 
-/// The usual Opener.
-std::unique_ptr<std::istream> openResource(ZRUri& uri, ZRUri::ContentInfo* info, bool follow);
+/// The usual Opener: openUri() with the platform's limits.
+OpenedResource openResource(const ZRUri& uri);
 
 /// What the host has set, and what outlasts an input.
 struct Settings {

@@ -16,9 +16,8 @@ bool isFeature(ZRXmlParser::Feature feature) {
 
 }  // namespace
 
-std::unique_ptr<std::istream> markup::openResource(ZRUri& uri, ZRUri::ContentInfo* info,
-                                                   bool follow) {
-  return std::unique_ptr<std::istream>(uri.getIStream(info, nullptr, follow));
+OpenedResource markup::openResource(const ZRUri& uri) {
+  return openUri(uri, nullptr, nullptr);
 }
 
 ZRPtr<ZRXmlParser> ZRXmlUtil::createXmlParser() {
@@ -90,8 +89,7 @@ void ZRXmlParserImpl::setInput(ZRUri& uri, const UnicodeString& encoding,
                                const UnicodeString& baseUri) {
   resetState();
   InputStack& input = scanner_.input();
-  ZRUri::ContentInfo info;
-  input.open(uri, baseUri, &info);
+  const ZRUri::ContentInfo info = input.open(uri, baseUri);
   input.requireContent();
   input.selectEncoding(encoding);
   const UnicodeString& givenType = givenType_.contentType;

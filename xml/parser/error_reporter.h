@@ -1,34 +1,14 @@
 #pragma once
 
-#include <bitset>
-#include <istream>
-#include <memory>
 #include <string_view>
 
 #include "dazodade/xml/parser.h"
 
-#include "io/uri/opening.h"
+#include "xml/parser/settings.h"
 
 namespace DAZodadeNS::markup {
 
 class InputStack;
-
-/// Opens a resource, or gives a null stream if it does not open. The address that comes with the
-/// stream is that of the URI, unless a download was redirected.
-using Opener = OpenedResource (*)(const ZRUri& uri);
-
-/// The usual Opener: openUri() with the platform's limits.
-OpenedResource openResource(const ZRUri& uri);
-
-/// What the host has set, and what outlasts an input.
-struct Settings {
-  Opener open;
-  std::bitset<ZRXmlParser::NO_POSITION_DESCRIPTION + 1> features{};
-  ZRXmlParser::ErrorCallback callback = nullptr;
-  void* userData = nullptr;
-  /// The errors of an external DTD are thrown, except for these.
-  bool callbackTakesOnlyExpansionErrors = false;
-};
 
 /// Gives a parse error its text, and hands it to the callback or throws it.
 class ErrorReporter {

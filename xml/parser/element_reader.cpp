@@ -1,4 +1,4 @@
-// Tags by the rules of XML. What HTML adds to them is in html_tags.cpp.
+// Tags by the rules of XML. What HTML adds to them is in element_reader_html.cpp.
 
 #include "xml/parser/element_reader.h"
 

@@ -9,6 +9,7 @@
 #include "dazodade/xml/document.h"
 #include "dazodade/xml/xml_util.h"
 
+#include "tests/support/http_server.h"
 #include "tests/xml/tree_support.h"
 
 namespace DAZodadeNS {
@@ -284,6 +285,30 @@ TEST(Loading, AnErrorEndsLoadingInEveryForm) {
     }
   }
   EXPECT_EQ(HostElement::alive, 0);
+}
+
+// The document and its DTD are known by the address that was read; an entity by the one it names.
+TEST(Loading, ARedirectedDownloadIsKnownByTheAddressItWasReadFrom) {
+  test::HttpServer server;
+  for (const std::string dir : {"first", "final"}) server.serve("/" + dir + "/part", {dir});
+  server.serve("/final/a.dtd", {"<!ENTITY fromDtd SYSTEM 'part'>"});
+  server.serve("/final/p.ent", {"<!ENTITY fromEntity SYSTEM 'part'>"});
+  server.serve("/final/doc", {.body = "<!DOCTYPE a SYSTEM '/first/a.dtd' ["
+                                      "<!ENTITY % p SYSTEM '/first/p.ent'> %p;"
+                                      "<!ENTITY fromDocument SYSTEM 'part'>]>"
+                                      "<a>&fromDocument;&fromDtd;&fromEntity;<br></a>",
+                              .headers = {{"Content-Type", "text/html"}}});
+  for (const std::string name : {"a.dtd", "p.ent"})
+    server.redirect("/first/" + name, "/final/" + name);
+  server.redirect("/first/doc", "/final/doc");
+
+  ZRUri uri(server.url("/first/doc"));
+  ZRDocument doc;
+  doc.load(uri);
+  // The type that the final response gave chose HTML, which closes the "br".
+  EXPECT_EQ(xmlOf(doc), R"(<a xmlns="http://www.w3.org/1999/xhtml">finalfinalfirst<br/></a>)");
+  EXPECT_EQ(uri.toString(), server.url("/final/doc"));
+  EXPECT_EQ(doc.getDocumentUri(), uri.toString());
 }
 
 TEST(PullMode, AClonedElementIsNotLoadingAndLeavesTheLoaderAlone) {

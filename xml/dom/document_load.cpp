@@ -22,6 +22,7 @@ void ZRDocument::setParser(ZRXmlParser* parser) {
 }
 
 void ZRDocument::load(ZRUri& uri, ZRNode* parent) {
+  // A parser gives back in `uri` the address that it reads from, which a redirection may change.
   getParser()->setInput(uri, ZREmptyString::EMPTY_VALUE, baseUri_);
   if (isSelf(parent)) documentUri_ = uri.toString();
   doLoad(parent, pullMode_);

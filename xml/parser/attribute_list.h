@@ -36,6 +36,8 @@ public:
   const Attribute& operator[](size_t index) const { return attributes_[index]; }
   auto begin() { return attributes_.begin(); }
   auto end() { return attributes_.end(); }
+  auto begin() const { return attributes_.begin(); }
+  auto end() const { return attributes_.end(); }
 
   std::u16string_view valueOf(const Attribute& attribute) const {
     return {values_.data() + attribute.valueStart, attribute.valueEnd - attribute.valueStart};

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/text.h"
-#include "xml/parser/entity_sets.h"
+#include "xml/parser/builtin_entities.h"
 
 namespace DAZodadeNS::markup {
 

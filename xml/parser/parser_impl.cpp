@@ -15,16 +15,14 @@ bool isFeature(ZRXmlParser::Feature feature) {
   return feature >= 0 && feature <= ZRXmlParser::NO_POSITION_DESCRIPTION;
 }
 
-std::unique_ptr<std::istream> openNothing(ZRUri& /*uri*/, ZRUri::ContentInfo* /*info*/,
-                                          bool /*follow*/) {
-  return nullptr;
+OpenedResource openNothing(const ZRUri& /*uri*/) {
+  return {};
 }
 
 }  // namespace
 
-std::unique_ptr<std::istream> markup::openResource(ZRUri& uri, ZRUri::ContentInfo* info,
-                                                   bool follow) {
-  return std::unique_ptr<std::istream>(uri.getIStream(info, nullptr, follow));
+OpenedResource markup::openResource(const ZRUri& uri) {
+  return openUri(uri, nullptr, nullptr);
 }
 
 ZRPtr<ZRXmlParser> ZRXmlUtil::createXmlParser() {
@@ -102,8 +100,7 @@ void ZRXmlParserImpl::setInput(ZRUri& uri, const UnicodeString& encoding,
                                const UnicodeString& baseUri) {
   resetState();
   InputStack& input = scanner_.input();
-  ZRUri::ContentInfo info;
-  input.open(uri, baseUri, &info);
+  const ZRUri::ContentInfo info = input.open(uri, baseUri);
   input.requireContent();
   input.selectEncoding(encoding);
   const UnicodeString& givenType = givenType_.contentType;

@@ -1,4 +1,4 @@
-#include "xml/parser/entity_sets.h"
+#include "xml/parser/builtin_entities.h"
 
 #include <algorithm>
 #include <cstring>

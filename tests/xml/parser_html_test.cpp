@@ -105,6 +105,16 @@ TEST(HtmlSyntax, ReferencesWithoutSemicolonAreLegacyNamesOnly) {
       as(NAME_HTML));
 }
 
+// The root's own start tag is read as HTML, so its attribute values know HTML's references too.
+TEST(HtmlSyntax, TheRootsAttributesKnowHtmlReferences) {
+  expectTraces(
+      {
+          {"<html title='a&nbsp;b&hellip;&AMP'>", "<html title=a\u00A0b\u2026&></html>"},
+          {"<a href='x&nbsp;&ThinSpace;'>", "<a href=x\u00A0\u2009></a>"},
+      },
+      as(NAME_HTML));
+}
+
 TEST(HtmlSyntax, ForeignElementsKeepTheirCase) {
   const std::string svg = "{http://www.w3.org/2000/svg}";
   const std::string b = "{http://www.w3.org/1999/xhtml}b";

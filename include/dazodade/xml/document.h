@@ -133,6 +133,7 @@ private:
   friend class DocumentLoader;
 
   bool isSelf(const ZRNode* node) const { return !node || node == this; }
+  void endUnfinishedLoad();
   void doLoad(ZRNode* parent, bool pull);
 
   template <class Prolog>

@@ -327,6 +327,30 @@ TEST(PullMode, AClonedElementIsNotLoadingAndLeavesTheLoaderAlone) {
   EXPECT_EQ(xmlOf(doc, deep), "<a><b>1</b><c/></a>");
 }
 
+// The parser's input is the new load's, whether or not it could be opened: the unfinished load
+// before it ends where it is, and reading what it built drives no load.
+TEST(PullMode, ANewLoadEndsTheUnfinishedOne) {
+  const std::function<void(ZRDocument&, ZRNode*)> newLoads[] = {
+      [](ZRDocument& doc, ZRNode*) {
+        EXPECT_EQ(errorOf([&] { doc.load(u"/absent.xml"); }).getErrorCode(), ERR_CANNOT_OPEN_FILE);
+      },
+      [](ZRDocument& doc, ZRNode* other) { doc.loadXml(u"<x/>", other); },
+  };
+  for (const auto& newLoad : newLoads) {
+    std::istringstream stream("<a><b>1</b><c/></a>");
+    ZRDocument doc;
+    doc.setPullMode(true);
+    doc.load(stream);
+    ZRNode* a = doc.getFirstChild();
+    ASSERT_EQ(a->getFirstChild()->getLocalName(), name("b"));
+    const ZRPtr<ZRNode> other = doc.createElement(name("other"));
+    newLoad(doc, other);
+    EXPECT_FALSE(isAnyLoading(doc));
+    EXPECT_EQ(xmlOf(doc), "<a><b/></a>");
+    EXPECT_EQ(doc.getLastLoadingNode(), nullptr);
+  }
+}
+
 void runOnSmallStack(std::function<void()> action) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);

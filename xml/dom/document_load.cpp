@@ -22,6 +22,7 @@ void ZRDocument::setParser(ZRXmlParser* parser) {
 }
 
 void ZRDocument::load(ZRUri& uri, ZRNode* parent) {
+  endUnfinishedLoad();
   // A parser gives back in `uri` the address that it reads from, which a redirection may change.
   getParser()->setInput(uri, ZREmptyString::EMPTY_VALUE, baseUri_);
   if (isSelf(parent)) documentUri_ = uri.toString();
@@ -34,16 +35,19 @@ void ZRDocument::load(const UnicodeString& uri, ZRNode* parent) {
 }
 
 void ZRDocument::load(std::istream& stream, ZRNode* parent) {
+  endUnfinishedLoad();
   if (isSelf(parent)) documentUri_.remove();
   getParser()->setInput(stream, ZREmptyString::EMPTY_VALUE, baseUri_);
   doLoad(parent, pullMode_);
 }
 
 void ZRDocument::load() {
+  endUnfinishedLoad();
   doLoad(nullptr, pullMode_);
 }
 
 void ZRDocument::loadXml(const UnicodeString& text, ZRNode* parent) {
+  endUnfinishedLoad();
   if (isSelf(parent)) documentUri_.remove();
   ZRStrStream stream(text);
   const ZRPtr<ZRXmlParser> parser = getParser();
@@ -52,6 +56,14 @@ void ZRDocument::loadXml(const UnicodeString& text, ZRNode* parent) {
   });
   parser->setInput(stream, u"UTF-16", baseUri_);
   doLoad(parent, false);
+}
+
+// Before the parser takes another input, even one that cannot be opened: a pull load that is
+// waiting to read more of the last one then ends where it is. One that is stepping has called a
+// hook that loads through a parser of its own, and goes on afterwards.
+void ZRDocument::endUnfinishedLoad() {
+  const ZRMutex guard(lock_);
+  if (loader_ && !loader_->isStepping()) std::exchange(loader_, nullptr)->end();
 }
 
 void ZRDocument::doLoad(ZRNode* parent, bool pull) {

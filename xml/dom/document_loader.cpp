@@ -34,7 +34,7 @@ ZRNode* DocumentLoader::step() {
   try {
     return readOn();
   } catch (...) {
-    stopAfterError();
+    end();
     throw;
   }
 }
@@ -147,9 +147,9 @@ void DocumentLoader::closeElement() {
 }
 
 // Past a parse error the parser's events no longer describe the input, and past a hook's error
-// the content of an element that was not taken would land in its parent. So the tree stays as
-// built, and none of it waits for more.
-void DocumentLoader::stopAfterError() {
+// the content of an element that was not taken would land in its parent. A parser that has taken
+// another input has none of ours left. So the tree stays as built, and none of it waits for more.
+void DocumentLoader::end() {
   for (const Held& open : outer_) setLoadDone(open.node);
   setLoadDone(current_.node);
   setLoadDone(last_.node);

@@ -18,6 +18,8 @@ public:
   /// Builds one node. Null at the end, and when it is called from one of the step's own hooks.
   /// An error ends the load.
   ZRNode* step();
+  /// Ends the load where it is: the tree keeps what was built, and none of it is loading any more.
+  void end();
   /// Lets go of the open elements that the host has thrown away; their content is then skipped.
   void forgetDiscardedElements();
   /// No step reads on.
@@ -38,7 +40,6 @@ private:
   void forgetIfDiscarded(Held& held) const;
 
   ZRNode* readOn();
-  void stopAfterError();
   void continueFromLastNode();
   ZRNode* handle(ZRXmlParser::EventType event);
   ZRXmlParser::EventType nextEvent();

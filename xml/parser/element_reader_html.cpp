@@ -25,12 +25,16 @@ ElementReader::Outcome ElementReader::readHtmlStartTag(const QName& name) {
   scopes_->pushScope();
   if (lowerName == NAME_SVG) declareSvgNamespaces();
   if (lowerName == NAME_MATH) scopes_->declarePrefix(EMPTY_NAME, NAME_NS_MATHML);
+  // The root's attribute values are read as HTML too, before its namespace settles the syntax;
+  // openElement() merges the set for good if the syntax stays HTML.
+  const bool lendsHtml5 = !hasRoot_ && scanner_.entities().addSet(IN_HTML5);
   for (;;) {
     scanner_.skipWhitespace();
     const int c = input_.peek();
     if (c == '>' || c == '/' || c == kEnd) break;
     readHtmlAttribute();
   }
+  if (lendsHtml5) scanner_.entities().removeSet(IN_HTML5);
   const bool isEmptyTag = readStartTagEnd();
   if (lowerName == NAME_META) html_.applyMetaElement(attributes_, language_);
   openElement(name, isEmptyTag);

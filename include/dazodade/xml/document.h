@@ -70,8 +70,9 @@ public:
   void load(ZRUri& uri, ZRNode* parent = nullptr);
   /// `uri` may also be a local path.
   void load(const UnicodeString& uri, ZRNode* parent = nullptr);
-  /// In pull mode the stream must live until it is read to its end, an error ends the load or
-  /// abort() is called. Otherwise it is not read after this call, even if that fails.
+  /// In pull mode the stream must live until it is read to its end, an error or the next load
+  /// ends the load, or abort() is called. Otherwise it is not read after this call, even if that
+  /// fails.
   void load(std::istream& stream, ZRNode* parent = nullptr);
   /// From the input that the host has given to getParser().
   void load();
@@ -133,6 +134,7 @@ private:
   friend class DocumentLoader;
 
   bool isSelf(const ZRNode* node) const { return !node || node == this; }
+  void endUnfinishedLoad();
   void doLoad(ZRNode* parent, bool pull);
 
   template <class Prolog>

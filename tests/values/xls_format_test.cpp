@@ -1,6 +1,7 @@
 #include "dazodade/values/xls_format.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "tests/values/values_support.h"
@@ -339,6 +340,27 @@ TEST(XlsFormat, FitsAndFillsTheCell) {
 
   EXPECT_EQ(xls.FormatString(u"0*-", 5), u"5-");
   EXPECT_FALSE(xls.isFill());
+}
+
+TEST(XlsFormat, FormattingOnlyReadsTheSection) {
+  Xls xls;
+  Xls::FMT2 compiled;
+  ASSERT_EQ(xls.fmtget(u"0.00E+00;General", &compiled), 1);
+  Xls::FMT& exponent = compiled.sections[0];
+  const std::pair<double, UnicodeString> cases[] = {
+      {-12345, u"-1.23E+04"}, {0.000123456, u"1.23E-04"}, {-12345, u"-1.23E+04"}};
+  UnicodeString out;
+  for (const auto& [value, expected] : cases) {
+    EXPECT_EQ(xls.fmtnumN(&exponent, value, 100, out), 0);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(exponent.minusPending, Xls::SIGN_NONE) << value;
+    EXPECT_EQ(exponent.expSign, Xls::SIGN_NONE) << value;
+  }
+  // The one sign that a section carries in: that of the number whose magnitude it is handed.
+  Xls::FMT& general = compiled.sections[1];
+  general.valueSign = Xls::SIGN_NEGATIVE;
+  EXPECT_EQ(xls.fmtnumN(&general, 5, 100, out), 0);
+  EXPECT_EQ(out, u"-5");
 }
 
 TEST(XlsFormat, TextGoesThroughTheTextSection) {

@@ -12,6 +12,7 @@
 namespace DAZodadeNS::xls {
 namespace {
 
+constexpr int64_t kDecimalBase = 10;
 constexpr double kLargestFixed = 99'999'999'999;
 constexpr double kSmallestFixed = 1e-9;
 /// Below this, a number that is too long turns scientific instead of losing decimals.
@@ -23,6 +24,8 @@ constexpr int kMostDecimals = 9;
 constexpr int kUsualDigits = 8;
 constexpr int kNarrowCell = 7;
 constexpr int kShortestScientificInteger = 6;
+/// The rest of the last decimal above which it rounds up.
+constexpr double kRoundUpAbove = 0.5;
 
 std::string hashes(int count) {
   std::string text(std::max(count, 0), '#');
@@ -39,12 +42,12 @@ std::string ConvertFltToStr(double x, int decimals) {
   // A number that asks for more is too large to have any.
   decimals = std::clamp(decimals, 0, kMostDecimals);
   int64_t scale = 1;
-  while (decimals-- > 0) scale *= 10;
+  while (decimals-- > 0) scale *= kDecimalBase;
 
   double whole = 0;
   const double scaled = std::modf(std::abs(x), &whole) * static_cast<double>(scale);
   auto fraction = static_cast<int64_t>(scaled);
-  if (scaled - static_cast<double>(fraction) > 0.5) ++fraction;
+  if (scaled - static_cast<double>(fraction) > kRoundUpAbove) ++fraction;
   if (fraction == scale) {
     ++whole;
     fraction = 0;
@@ -54,15 +57,16 @@ std::string ConvertFltToStr(double x, int decimals) {
   text += integerText(whole);
   if (fraction > 0) text += '.';
   for (; fraction > 0; fraction %= scale) {
-    scale /= 10;
+    scale /= kDecimalBase;
     text += static_cast<char>('0' + fraction / scale);
   }
   return text;
 }
 
+/// With two digits at least.
 std::string exponentText(int exponent) {
   const int magnitude = std::abs(exponent);
-  return std::string(exponent < 0 ? "E-" : "E+") + (magnitude < 10 ? "0" : "") +
+  return std::string(exponent < 0 ? "E-" : "E+") + (magnitude < kDecimalBase ? "0" : "") +
          std::to_string(magnitude);
 }
 

@@ -159,6 +159,12 @@ TEST(Parser, ReadsTheExponentsThatValueTextWrites) {
       {u"1e", u"text:1e"},
       {u"2e+", u"text:2e+"},
       {u"1e3 x", u"text:1e3 x"},
+      // An exponent is part of a number only right after its 'e', and whole.
+      {u"1e 3", u"text:1e 3"},
+      {u"1e- 3", u"text:1e- 3"},
+      {u"2E +3pt", u"text:2E +3pt"},
+      {u"1e3.5", u"text:1e3.5"},
+      {u"1e.5", u"text:1e.5"},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(describe(ZRParser::parse(text)), value);
 

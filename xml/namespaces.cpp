@@ -24,7 +24,10 @@ ZRName ZRNamespaceMap::getPrefixOf(ZRName ns) const {
 }
 
 void ZRNamespaceMap::setNamespace(ZRName prefix, ZRName ns) {
-  if (manager_) manager_->frameChanges(depth_);
+  if (manager_) {
+    manager_->frameChanges(depth_);
+    if (prefix.isEmpty() && !hasPrefix(prefix)) ++manager_->defaultDeclarations_;
+  }
   ZRName& bound = entries_[prefix];
   cursor_ = entries_.begin();
   cursorIndex_ = 0;
@@ -162,7 +165,10 @@ ZRNamespaceManager::~ZRNamespaceManager() {
 bool ZRNamespaceManager::popScope() {
   if (getDepth() == 0) return false;
   frameChanges(getDepth());
-  if (ZRNamespaceMap* map = frames_.back().map) map->manager_ = nullptr;
+  if (ZRNamespaceMap* map = frames_.back().map) {
+    map->manager_ = nullptr;
+    if (map->hasPrefix(EMPTY_NAME)) --defaultDeclarations_;
+  }
   frames_.pop_back();
   return true;
 }
@@ -209,6 +215,7 @@ ZRName ZRNamespaceManager::lookupPrefix(ZRName ns) const {
 }
 
 ZRName ZRNamespaceManager::getDefaultNamespace() const {
+  if (defaultDeclarations_ == 0) return {};
   return ask({Question::DEFAULT_NAMESPACE}).value_or(EMPTY_NAME);
 }
 

@@ -139,6 +139,9 @@ private:
   ZRSharedNameTableRef nameTable_;
   std::vector<Frame> frames_;
   mutable std::unique_ptr<Index> index_;
+  // The frames whose maps declare or undeclare the default namespace: while there are none, as in
+  // most documents, the question needs no walk.
+  int defaultDeclarations_ = 0;
 };
 
 }  // namespace DAZodadeNS

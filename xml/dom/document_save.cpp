@@ -1,6 +1,7 @@
 // The walk that writes a tree, and the ways to save.
 
 #include <sstream>
+#include <type_traits>
 
 #include "dazodade/values/color.h"
 #include "dazodade/xml/document.h"
@@ -14,12 +15,16 @@
 namespace DAZodadeNS {
 namespace {
 
+// Writes through the library's own serializer with direct calls, and hands it texts as they are
+// stored; through any other with the virtual calls alone.
+template <class Serializer>
 class TreeWriter {
 public:
-  TreeWriter(ZRXmlSerializer& out, bool cssColors)
-      : out_(out), own_(dynamic_cast<ZRXmlSerializerImpl*>(&out)), cssColors_(cssColors) {}
+  static constexpr bool kOwn = std::is_same_v<Serializer, ZRXmlSerializerImpl>;
 
-  void write(const ZRNode* root, bool startTagOnly) {
+  TreeWriter(Serializer& out, bool cssColors) : out_(out), cssColors_(cssColors) {}
+
+  void write(ZRNode* root, bool startTagOnly) {
     holdBack();
     try {
       writeNodes(root, startTagOnly);
@@ -31,21 +36,37 @@ public:
   }
 
 private:
-  void writeNodes(const ZRNode* root, bool startTagOnly) {
-    ZRTreeIterator walk(root, root, false, ZRTreeIterator::PRE_POST_ORDER);
-    for (ZRNode* node = walk.getCurrentNode(); node; node = walk.nextNode()) {
+  void writeNodes(ZRNode* root, bool startTagOnly) {
+    bool atPostVisit = false;
+    for (ZRNode* node = root; node; node = nextNode(*root, *node, atPostVisit)) {
       if (node->getNodeType() != ZRNode::ELEMENT_NODE) {
         writeOther(*node);
-      } else if (walk.atPostVisit()) {
+      } else if (atPostVisit) {
         out_.endTag(node->getNamespaceUri(), node->getLocalName());
       } else if (node->isText() && node->getLocalName() == NAME_HASH_TEXT) {
         out_.text(node->getText());
-        walk.setAtPostVisit(true);
+        atPostVisit = true;
       } else {
         writeStartTag(*node);
         if (startTagOnly) return;
       }
     }
+  }
+
+  // The step of a ZRTreeIterator in PRE_POST_ORDER, with the same calls on the nodes, but none of
+  // its own.
+  static ZRNode* nextNode(const ZRNode& root, ZRNode& node, bool& atPostVisit) {
+    if (!atPostVisit) {
+      if (ZRNode* child = node.getFirstChild()) return child;
+      atPostVisit = true;
+      if (node.isElementNode()) return &node;
+    }
+    if (&node == &root) return nullptr;
+    if (ZRNode* sibling = node.getNextSibling()) {
+      atPostVisit = false;
+      return sibling;
+    }
+    return node.getParentNode();
   }
 
   void writeOther(const ZRNode& node) {
@@ -59,10 +80,10 @@ private:
   }
 
   void writeText(const ZRNode& node) {
-    if (const CompactText* text = plainText(node))
-      own_->text(*text);
-    else
-      out_.text(node.getText());
+    if constexpr (kOwn) {
+      if (const CompactText* text = NodeInternals::plainText(node)) return out_.text(*text);
+    }
+    out_.text(node.getText());
   }
 
   void writeStartTag(ZRNode& element) {
@@ -73,13 +94,16 @@ private:
       element.finishAttributes();
       holdBack();
     }
-    forEachAttribute(element, [this](const ZRNode& attribute) {
-      if (const CompactText* text = plainText(attribute))
-        own_->attribute(attribute.getNamespaceUri(), attribute.getPrefix(),
-                        attribute.getLocalName(), *text);
-      else
-        writeTypedAttribute(attribute, attribute.getNodeValue());
-    });
+    forEachAttribute(element, [this](const ZRNode& attribute) { writeAttribute(attribute); });
+  }
+
+  void writeAttribute(const ZRNode& attribute) {
+    if constexpr (kOwn) {
+      if (const CompactText* text = NodeInternals::plainText(attribute))
+        return out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(),
+                              attribute.getLocalName(), *text);
+    }
+    writeTypedAttribute(attribute, attribute.getNodeValue());
   }
 
   void writeTypedAttribute(const ZRNode& attribute, const ZRValue& value) {
@@ -105,22 +129,16 @@ private:
     out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(), name, text);
   }
 
-  const CompactText* plainText(const ZRNode& node) const {
-    return own_ ? NodeInternals::plainText(node) : nullptr;
-  }
-
+  // Ours can gather the output of many calls.
   void holdBack() {
-    if (own_) own_->holdBack();
+    if constexpr (kOwn) out_.holdBack();
   }
 
   void sendHeldBack() {
-    if (own_) own_->sendHeldBack();
+    if constexpr (kOwn) out_.sendHeldBack();
   }
 
-  ZRXmlSerializer& out_;
-  // The same, if it is the library's: that one takes texts as they are stored, and can gather the
-  // output of many calls.
-  ZRXmlSerializerImpl* own_;
+  Serializer& out_;
   bool cssColors_;
 };
 
@@ -137,8 +155,12 @@ ZRXmlSerializer* ZRDocument::getSerializer() {
 
 void ZRDocument::doSave(ZRNode* node, bool startTagOnly) {
   const ZRElement* root = getDocumentElement();
+  const bool cssColors = root && root->getNamespaceUri() == NAME_NS_SVG;
   const ZRPtr<ZRXmlSerializer> out = getSerializer();
-  TreeWriter(*out, root && root->getNamespaceUri() == NAME_NS_SVG).write(node, startTagOnly);
+  if (auto* own = dynamic_cast<ZRXmlSerializerImpl*>(out.get()))
+    TreeWriter(*own, cssColors).write(node, startTagOnly);
+  else
+    TreeWriter(*out, cssColors).write(node, startTagOnly);
 }
 
 template <class Prolog>

@@ -39,8 +39,8 @@ private:
   void writeNodes(ZRNode* root, bool startTagOnly) {
     bool atPostVisit = false;
     for (ZRNode* node = root; node; node = nextNode(*root, *node, atPostVisit)) {
-      if (node->getNodeType() != ZRNode::ELEMENT_NODE) {
-        writeOther(*node);
+      if (const ZRNode::ZRNodeType type = node->getNodeType(); type != ZRNode::ELEMENT_NODE) {
+        writeOther(*node, type);
       } else if (atPostVisit) {
         out_.endTag(node->getNamespaceUri(), node->getLocalName());
       } else if (node->isText() && node->getLocalName() == NAME_HASH_TEXT) {
@@ -69,8 +69,8 @@ private:
     return node.getParentNode();
   }
 
-  void writeOther(const ZRNode& node) {
-    switch (node.getNodeType()) {
+  void writeOther(const ZRNode& node, ZRNode::ZRNodeType type) {
+    switch (type) {
       case ZRNode::TEXT_NODE: writeText(node); break;
       case ZRNode::PROCESSING_INSTRUCTION_NODE: out_.processingInstruction(node.getText()); break;
       case ZRNode::DOCUMENT_NODE:

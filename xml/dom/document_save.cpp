@@ -42,8 +42,9 @@ private:
       if (const ZRNode::ZRNodeType type = node->getNodeType(); type != ZRNode::ELEMENT_NODE) {
         writeOther(*node, type);
       } else if (atPostVisit) {
-        out_.endTag(node->getNamespaceUri(), node->getLocalName());
-      } else if (node->isText() && node->getLocalName() == NAME_HASH_TEXT) {
+        const Names names = namesOf(*node);
+        out_.endTag(names.ns, names.local);
+      } else if (isHostText(*node)) {
         out_.text(node->getText());
         atPostVisit = true;
       } else {
@@ -51,6 +52,29 @@ private:
         if (startTagOnly) return;
       }
     }
+  }
+
+  struct Names {
+    ZRName ns;
+    ZRName prefix;
+    ZRName local;
+  };
+
+  // The library's own elements and attributes would answer the same to the calls.
+  static Names namesOf(const ZRNode& node) {
+    if (isExactly<ElementNS>(node)) {
+      const auto& element = static_cast<const ElementNS&>(node);
+      return {element.ElementNS::getNamespaceUri(), element.ElementNS::getPrefix(),
+              element.ElementNS::getLocalName()};
+    }
+    if (isExactly<Attr>(node)) return {{}, {}, static_cast<const Attr&>(node).Attr::getLocalName()};
+    return {node.getNamespaceUri(), node.getPrefix(), node.getLocalName()};
+  }
+
+  // An element of the host's that stands for its text.
+  static bool isHostText(const ZRNode& element) {
+    return !isLibraryElement(element) && element.isText() &&
+           element.getLocalName() == NAME_HASH_TEXT;
   }
 
   // The step of a ZRTreeIterator in PRE_POST_ORDER, with the same calls on the nodes, but none of
@@ -87,7 +111,8 @@ private:
   }
 
   void writeStartTag(ZRNode& element) {
-    out_.startTag(element.getNamespaceUri(), element.getPrefix(), element.getLocalName());
+    const Names names = namesOf(element);
+    out_.startTag(names.ns, names.prefix, names.local);
     if (!isLibraryElement(element)) {
       // The host may write to the serializer or its stream from here.
       sendHeldBack();
@@ -99,9 +124,10 @@ private:
 
   void writeAttribute(const ZRNode& attribute) {
     if constexpr (kOwn) {
-      if (const CompactText* text = NodeInternals::plainText(attribute))
-        return out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(),
-                              attribute.getLocalName(), *text);
+      if (const CompactText* text = NodeInternals::plainText(attribute)) {
+        const Names names = namesOf(attribute);
+        return out_.attribute(names.ns, names.prefix, names.local, *text);
+      }
     }
     writeTypedAttribute(attribute, attribute.getNodeValue());
   }

@@ -127,7 +127,8 @@ void MarkupWriter::write(const CompactText& text, Escaping escaping) {
 
 void MarkupWriter::writeNewName(ZRName name) {
   const std::u16string_view text = toView(name);
-  EncodedName& entry = names_[ZRNameEnum(name) % kCachedNames];
+  EncodedName& first = names_[firstSlot(name)];
+  EncodedName& entry = first.length == 0 ? first : names_[secondSlot(name)];
   if (text.size() > sizeof entry.bytes) return write(text);
 
   reserve(text.size() * kLongestCharacter);

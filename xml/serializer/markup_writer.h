@@ -51,11 +51,12 @@ public:
   void write(const CompactText& text, Escaping escaping);
   /// The caller keeps the name table alive for as long as this writer.
   void writeName(ZRName name) {
-    const EncodedName& known = names_[ZRNameEnum(name) % kCachedNames];
-    if (known.name != name) return writeNewName(name);
-    reserve(sizeof known.bytes);
-    std::memcpy(buffer_ + used_, known.bytes, sizeof known.bytes);
-    used_ += known.length;
+    const EncodedName* known = &names_[firstSlot(name)];
+    if (known->name != name) known = &names_[secondSlot(name)];
+    if (known->name != name) return writeNewName(name);
+    reserve(sizeof known->bytes);
+    std::memcpy(buffer_ + used_, known->bytes, sizeof known->bytes);
+    used_ += known->length;
   }
   /// One CDATA section, or several if the text holds what a section cannot.
   void writeCData(std::u16string_view text);
@@ -76,6 +77,13 @@ private:
     uint8_t length = 0;
     char bytes[kLongestCachedName] = {};
   };
+
+  // Each name has two places, so that two names that meet in the first do not keep taking it from
+  // each other, as the tags and attributes of one document may.
+  static size_t firstSlot(ZRName name) { return ZRNameEnum(name) % kCachedNames; }
+  static size_t secondSlot(ZRName name) {
+    return (firstSlot(name) + kCachedNames / 2) % kCachedNames;
+  }
 
   size_t room() const { return kBufferSize - used_; }
   void reserve(size_t size) {

@@ -121,10 +121,6 @@ void MarkupWriter::write(std::u16string_view text, Escaping escaping) {
   writeUnits(text, escaping);
 }
 
-void MarkupWriter::write(const CompactText& text, Escaping escaping) {
-  text.visit([&](auto units) { writeUnits(units, escaping); });
-}
-
 void MarkupWriter::writeNewName(ZRName name) {
   const std::u16string_view text = toView(name);
   EncodedName& first = names_[firstSlot(name)];
@@ -169,6 +165,9 @@ size_t MarkupWriter::encode(Text text, size_t start, size_t end, Escaping escapi
   used_ = out - buffer_;
   return i;
 }
+
+template void MarkupWriter::writeUnits(CompactText::Latin1Text text, Escaping escaping);
+template void MarkupWriter::writeUnits(std::u16string_view text, Escaping escaping);
 
 void MarkupWriter::writeCData(std::u16string_view text) {
   do {

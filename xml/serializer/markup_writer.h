@@ -48,7 +48,9 @@ public:
     used_ += markup.size();
   }
   void write(std::u16string_view text, Escaping escaping = NOTHING);
-  void write(const CompactText& text, Escaping escaping);
+  void write(const CompactText& text, Escaping escaping) {
+    text.visit([&](auto units) { writeUnits(units, escaping); });
+  }
   /// The caller keeps the name table alive for as long as this writer.
   void writeName(ZRName name) {
     const EncodedName* known = &names_[firstSlot(name)];

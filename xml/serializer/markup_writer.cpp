@@ -62,6 +62,10 @@ char* putUtf8(char* out, UChar32 c) {
   return out + length;
 }
 
+bool isWrittenAsItIs(char16_t c, MarkupWriter::Escaping escaping) {
+  return c < kAsciiEnd && escaping < kReplacedFrom[c];
+}
+
 bool isDropped(char16_t c) {
   return c < u' ' && !ZRChar::isWhitespace(c);
 }
@@ -151,10 +155,11 @@ size_t MarkupWriter::encode(Text text, size_t start, size_t end, Escaping escapi
   char* out = buffer_ + used_;
   size_t i = start;
   while (i < end) {
+    // Most units are ASCII that is written as it is, and they get a loop of their own.
+    for (; i < end && isWrittenAsItIs(text[i], escaping); ++i) *out++ = static_cast<char>(text[i]);
+    if (i == end) break;
     UChar32 c = text[i++];
-    if (c < kAsciiEnd && escaping < kReplacedFrom[c]) [[likely]] {
-      *out++ = static_cast<char>(c);
-    } else if (c < kAsciiEnd) {
+    if (c < kAsciiEnd) {
       out = std::ranges::copy(kReplacements[c].text, out).out;
     } else {
       if (U16_IS_LEAD(c) && i < text.size() && U16_IS_TRAIL(text[i]))

@@ -140,6 +140,17 @@ void MarkupWriter::writeNewName(ZRName name) {
   std::memcpy(entry.bytes, buffer_ + start, entry.length);
 }
 
+void MarkupWriter::writeNewQualifiedName(std::string_view before, ZRName prefix, ZRName name,
+                                         std::string_view after) {
+  write(before);
+  if (!prefix.isEmpty()) {
+    writeName(prefix);
+    write(":");
+  }
+  writeName(name);
+  write(after);
+}
+
 template <class Text>
 void MarkupWriter::writeUnits(Text text, Escaping escaping) {
   for (size_t done = 0; done < text.size();) {

@@ -60,6 +60,19 @@ public:
     std::memcpy(buffer_ + used_, known->bytes, sizeof known->bytes);
     used_ += known->length;
   }
+  /// `before`, the name with its prefix if it has one, and `after`, both of these short: the way
+  /// a name is written in a tag, with no more than one test for room.
+  void writeQualifiedName(std::string_view before, ZRName prefix, ZRName name,
+                          std::string_view after) {
+    const EncodedName* known = findName(name);
+    const EncodedName* knownPrefix = prefix.isEmpty() ? known : findName(prefix);
+    if (!known || !knownPrefix) return writeNewQualifiedName(before, prefix, name, after);
+    reserve(kQualifiedNameRoom);
+    char* at = put(buffer_ + used_, before);
+    if (!prefix.isEmpty()) at = put(put(at, *knownPrefix), ":");
+    used_ = put(put(at, *known), after) - buffer_;
+  }
+
   /// One CDATA section, or several if the text holds what a section cannot.
   void writeCData(std::u16string_view text);
 
@@ -73,6 +86,8 @@ private:
   static constexpr size_t kCachedNames = 256;
   // So that an entry fills 32 bytes.
   static constexpr size_t kLongestCachedName = 27;
+  // Two names, a colon, and what comes before and after them in a tag.
+  static constexpr size_t kQualifiedNameRoom = 2 * kLongestCachedName + 1 + 2 * 2;
 
   struct EncodedName {
     ZRName name;
@@ -87,12 +102,29 @@ private:
     return (firstSlot(name) + kCachedNames / 2) % kCachedNames;
   }
 
+  const EncodedName* findName(ZRName name) const {
+    const EncodedName* known = &names_[firstSlot(name)];
+    if (known->name != name) known = &names_[secondSlot(name)];
+    return known->name == name ? known : nullptr;
+  }
+  // A name is copied whole, whatever its length.
+  static char* put(char* at, const EncodedName& name) {
+    std::memcpy(at, name.bytes, sizeof name.bytes);
+    return at + name.length;
+  }
+  static char* put(char* at, std::string_view markup) {
+    std::memcpy(at, markup.data(), markup.size());
+    return at + markup.size();
+  }
+
   size_t room() const { return kBufferSize - used_; }
   void reserve(size_t size) {
     if (size > room()) send();
   }
   void send();
   void writeNewName(ZRName name);
+  void writeNewQualifiedName(std::string_view before, ZRName prefix, ZRName name,
+                             std::string_view after);
   template <class Text>
   void writeUnits(Text text, Escaping escaping);
   template <class Text>

@@ -82,7 +82,6 @@ private:
   ZRName unusedPrefix() const;
 
   void writeDeclarations(const ZRNamespaceMap& declarations);
-  void writeName(ZRName prefix, ZRName name);
   template <class Text>
   void writeValue(const Text& value, MarkupWriter::Escaping escaping);
   void writeEnclosed(std::string_view open, const UnicodeString& text, std::string_view close);
@@ -128,8 +127,7 @@ inline ZRXmlSerializer& ZRXmlSerializerImpl::startTagSub(ZRName ns, ZRName prefi
   }
   namespaces_.setScopeElement(prefix, name, ns);
   state_ = IN_START_TAG;
-  out_.write("<");
-  writeName(prefix, name);
+  out_.writeQualifiedName("<", prefix, name, "");
   out_.commit();
   return *this;
 }
@@ -150,9 +148,9 @@ void ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name, co
     prefix = attributePrefix(ns);
   else if (!prefix.isEmpty() && !ns.isEmpty() && (prefix != NAME_XML || ns != NAME_NS_XML))
     namespaces_.declarePrefix(prefix, ns);
-  out_.write(" ");
-  writeName(prefix, name);
-  writeValue(value, MarkupWriter::ATTRIBUTE);
+  out_.writeQualifiedName(" ", prefix, name, "=\"");
+  out_.write(value, MarkupWriter::ATTRIBUTE);
+  out_.write("\"");
   out_.commit();
 }
 
@@ -165,9 +163,7 @@ inline ZRXmlSerializer& ZRXmlSerializerImpl::endTag(ZRName ns, ZRName name) {
   if (getDepth() < 1) throwCommonError(ERR_UNEXPECTED_END_TAG, FN_SERIALIZER_END_TAG);
   if (name != getName() || ns != getNamespace()) throwEndTagMismatch(ns, name);
   if (!closeStartTag(true)) {
-    out_.write("</");
-    writeName(namespaces_.getElementPrefix(), name);
-    out_.write(">");
+    out_.writeQualifiedName("</", namespaces_.getElementPrefix(), name, ">");
     state_ = IN_CONTENT;
   }
   namespaces_.popScope();
@@ -185,14 +181,6 @@ void ZRXmlSerializerImpl::textSub(const Text& text) {
 
 inline void ZRXmlSerializerImpl::text(const CompactText& text) {
   textSub(text);
-}
-
-inline void ZRXmlSerializerImpl::writeName(ZRName prefix, ZRName name) {
-  if (!prefix.isEmpty()) {
-    out_.writeName(prefix);
-    out_.write(":");
-  }
-  out_.writeName(name);
 }
 
 template <class Text>

@@ -55,6 +55,15 @@ char* putReference(char* out, UChar32 c) {
   return out + 1;
 }
 
+constexpr char16_t kThreeByteStart = 0x800;
+
+char* putThreeBytes(char* out, char16_t c) {
+  out[0] = static_cast<char>(0xE0 | (c >> 12));
+  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return out + 3;
+}
+
 /// A lone surrogate gets three bytes like its neighbours.
 char* putUtf8(char* out, UChar32 c) {
   size_t length = 0;
@@ -172,6 +181,9 @@ size_t MarkupWriter::encode(Text text, size_t start, size_t end, Escaping escapi
     UChar32 c = text[i++];
     if (c < kAsciiEnd) {
       out = std::ranges::copy(kReplacements[c].text, out).out;
+    } else if (c >= kThreeByteStart && !U16_IS_SURROGATE(c) && !asciiOnly_) {
+      // The rest of the Basic Multilingual Plane, which holds the scripts of East Asia.
+      out = putThreeBytes(out, static_cast<char16_t>(c));
     } else {
       if (U16_IS_LEAD(c) && i < text.size() && U16_IS_TRAIL(text[i]))
         c = U16_GET_SUPPLEMENTARY(c, text[i++]);

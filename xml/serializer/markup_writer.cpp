@@ -162,7 +162,22 @@ void MarkupWriter::writeNewQualifiedName(std::string_view before, ZRName prefix,
 
 template <class Text>
 void MarkupWriter::writeUnits(Text text, Escaping escaping) {
-  for (size_t done = 0; done < text.size();) {
+  // Most texts are short and plain, as the white space between tags is: these are copied without
+  // the setting up that the rest needs.
+  size_t plain = 0;
+  if (text.size() <= room()) {
+    char* const out = buffer_ + used_;
+    for (; plain < text.size() && isWrittenAsItIs(text[plain], escaping); ++plain)
+      out[plain] = static_cast<char>(text[plain]);
+    used_ += plain;
+    if (plain == text.size()) return;
+  }
+  writeUnitsFrom(text, plain, escaping);
+}
+
+template <class Text>
+void MarkupWriter::writeUnitsFrom(Text text, size_t done, Escaping escaping) {
+  while (done < text.size()) {
     reserve(kLongestCharacter);
     done = encode(text, done, std::min(text.size(), done + room() / kLongestCharacter), escaping);
   }

@@ -128,6 +128,8 @@ private:
   template <class Text>
   void writeUnits(Text text, Escaping escaping);
   template <class Text>
+  [[gnu::noinline]] void writeUnitsFrom(Text text, size_t done, Escaping escaping);
+  template <class Text>
   size_t encode(Text text, size_t start, size_t end, Escaping escaping);
   [[noreturn]] void throwUnusable() const;
 

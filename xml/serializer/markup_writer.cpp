@@ -136,6 +136,7 @@ void MarkupWriter::write(std::u16string_view text, Escaping escaping) {
 
 void MarkupWriter::writeNewName(ZRName name) {
   const std::u16string_view text = toView(name);
+  // A place that holds no bytes is free.
   EncodedName& first = names_[firstSlot(name)];
   EncodedName& entry = first.length == 0 ? first : names_[secondSlot(name)];
   if (text.size() > sizeof entry.bytes) return write(text);

@@ -53,15 +53,13 @@ public:
   }
   /// The caller keeps the name table alive for as long as this writer.
   void writeName(ZRName name) {
-    const EncodedName* known = &names_[firstSlot(name)];
-    if (known->name != name) known = &names_[secondSlot(name)];
-    if (known->name != name) return writeNewName(name);
+    const EncodedName* known = findName(name);
+    if (!known) return writeNewName(name);
     reserve(sizeof known->bytes);
-    std::memcpy(buffer_ + used_, known->bytes, sizeof known->bytes);
-    used_ += known->length;
+    used_ = put(buffer_ + used_, *known) - buffer_;
   }
-  /// `before`, the name with its prefix if it has one, and `after`, both of these short: the way
-  /// a name is written in a tag, with no more than one test for room.
+  /// `before`, the name with its prefix if it has one, and `after`, which are two bytes at most
+  /// each: the way a name is written in a tag, with no more than one test for room.
   void writeQualifiedName(std::string_view before, ZRName prefix, ZRName name,
                           std::string_view after) {
     const EncodedName* known = findName(name);
@@ -87,7 +85,8 @@ private:
   // So that an entry fills 32 bytes.
   static constexpr size_t kLongestCachedName = 27;
   // Two names, a colon, and what comes before and after them in a tag.
-  static constexpr size_t kQualifiedNameRoom = 2 * kLongestCachedName + 1 + 2 * 2;
+  static constexpr size_t kTagMarkupLength = 2;
+  static constexpr size_t kQualifiedNameRoom = 2 * kLongestCachedName + 1 + 2 * kTagMarkupLength;
 
   struct EncodedName {
     ZRName name;

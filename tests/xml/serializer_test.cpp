@@ -85,8 +85,10 @@ TEST_F(Serializer, ManyNamesOfAnyLengthAreWrittenAsThemselves) {
   const auto write = [&] {
     for (int i = 0; i < 2000; ++i) {
       const std::string tag = "é" + std::string(i % 40, 'n') + std::to_string(i % 600);
-      out->startTag(none, utf16(tag)).text(u"").endTag(none, utf16(tag));
-      expected += "<" + tag + "></" + tag + ">";
+      const ZRName tagName = utf16(tag);
+      out->startTag(none, tagName).attribute(NAME_NS_XML, NAME_XML, tagName, u"v");
+      out->text(u"").endTag(none, tagName);
+      expected += "<" + tag + " xml:" + tag + "=\"v\"></" + tag + ">";
     }
   };
   const std::string actual = written(write);
@@ -184,6 +186,17 @@ TEST_F(Saving, WritesAttributesByTheKindOfTheirValue) {
   }
   doc.appendChild(doc.createElementNS(NAME_NS_SVG, name("svg")));
   EXPECT_EQ(test::xmlOf(doc, e), R"(<e x="cyan"/>)");
+}
+
+TEST_F(Saving, EscapesAStoredTextWhereverTheCharacterStands) {
+  for (size_t at = 0; at <= 20; ++at) {
+    std::string text(20, 'p');
+    text.insert(at, "&lt;");
+    const std::string xml = "<e a=\"" + text + "é\">" + text + "é</e>";
+    const ZRPtr<ZRDocument> document = new ZRDocument;
+    document->loadXml(utf16(xml));
+    EXPECT_EQ(utf8(document->saveXml(document->getDocumentElement())), xml) << at;
+  }
 }
 
 TEST_F(Saving, FollowsTheHostsNodes) {

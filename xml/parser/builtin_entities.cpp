@@ -12,10 +12,16 @@ namespace DAZodadeNS {
 namespace markup {
 namespace {
 
-// Arrays in place of pointers leave the loader nothing to relocate.
+// The longest name, "CounterClockwiseContourIntegral", and the longest text, that of "nvlt": a
+// character reference to '<' and a combining mark.
+constexpr size_t kLongestName = 31;
+constexpr size_t kLongestText = 10;
+
+// Arrays in place of pointers leave the loader nothing to relocate. Each has room for a final
+// zero.
 struct Row {
-  char name[32];
-  char16_t text[11];
+  char name[kLongestName + 1];
+  char16_t text[kLongestText + 1];
   uint8_t sets;
 };
 

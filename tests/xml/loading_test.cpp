@@ -227,6 +227,43 @@ TEST(Loading, AfterAnErrorTheTreeStaysAndLeavesTheStreamAlone) {
   }
 }
 
+// Loaded nodes share storage, which must last while any of them is held, and must go with them.
+TEST(Loading, HeldNodesOutliveTheirDocumentWithTheirTexts) {
+  const UnicodeString kLong = u" that is longer than a node keeps within itself: caf\u00e9 \u7d44";
+  ZRPtr<ZRElement> element;
+  ZRPtr<ZRAttr> attribute;
+  ZRPtr<ZRNode> text, removed;
+  {
+    const ZRPtr<ZRDocument> doc = new ZRDocument;
+    doc->loadXml(u"<r><a k='value" + kLong + u"'>text" + kLong + u"</a><b><c>kept" + kLong +
+                 u"</c></b><d>dropped" + kLong + u"</d></r>");
+    ZRElement* root = doc->getDocumentElement();
+    element = root->getFirstChild();
+    attribute = element->getAttributeNode(name("k"));
+    text = element->getFirstChild();
+    removed = root->removeChild(root->getChildNodeByName(name("b")));
+    root->removeChild(root->getLastChild());
+  }
+  EXPECT_EQ(attribute->getText(), u"value" + kLong);
+  element.reset();
+  EXPECT_EQ(text->getText(), u"text" + kLong);
+  EXPECT_EQ(removed->getFirstChild()->getFirstChild()->getText(), u"kept" + kLong);
+}
+
+TEST(Loading, HostNodesAmongLoadedOnesAreFreedWithTheDocument) {
+  ZRPtr<ZRNode> text;
+  {
+    const ZRPtr<HostDocument> doc = new HostDocument;
+    doc->loadXml(u"<r><upper width='3' k='v'>loaded text</upper><a>more</a></r>");
+    EXPECT_EQ(HostElement::alive, 3);
+    text = doc->getDocumentElement()->getFirstChild()->getFirstChild();
+    doc->loadXml(u"<r>again</r>");
+    EXPECT_EQ(HostElement::alive, 1);
+  }
+  EXPECT_EQ(HostElement::alive, 0);
+  EXPECT_EQ(text->getText(), u"LOADED TEXT");
+}
+
 void runOnSmallStack(std::function<void()> action) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);

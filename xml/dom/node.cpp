@@ -132,6 +132,25 @@ ZRPtr<ZRNode> ZRNode::unlink(ZRNode& child) {
   return ZRPtr<ZRNode>::adopt(&child);
 }
 
+// Freeing
+
+void ZRNode::operator delete(ZRNode* node, std::destroying_delete_t, size_t size) {
+  NodePool* pool = NodeInternals::pool(*node);
+  void* start = dynamic_cast<void*>(node);
+  node->~ZRNode();
+  if (pool)
+    pool->removeNode();
+  else
+    ::operator delete(start, size);
+}
+
+void ZRNode::operator delete(ZRNode* node, std::destroying_delete_t, size_t size,
+                             std::align_val_t alignment) {
+  void* start = dynamic_cast<void*>(node);
+  node->~ZRNode();
+  ::operator delete(start, size, alignment);
+}
+
 // Taking apart
 //
 // A derived destructor must still find its node's children, and yet no destructor may run within

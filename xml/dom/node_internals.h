@@ -6,13 +6,17 @@
 
 #pragma once
 
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 
+#include "dazodade/xml/document.h"
 #include "dazodade/xml/element.h"
 #include "dazodade/xml/text_node.h"
 
+#include "foundation/text.h"
 #include "xml/dom/attribute_list.h"
+#include "xml/dom/node_pool.h"
 
 namespace DAZodadeNS {
 
@@ -74,6 +78,37 @@ public:
     return ZRPtr<Node>::adopt(node);
   }
 
+  /// In `pool` if there is one. Only the library's element, attribute and text classes go there.
+  template <class Node, class... Arguments>
+  static ZRPtr<Node> make(NodePool* pool, Arguments&&... arguments) {
+    if (!pool) return make<Node>(std::forward<Arguments>(arguments)...);
+    static_assert(alignof(Node) <= alignof(NodePool*));
+    auto* node = new (pool->allocateNode(sizeof(Node))) Node(std::forward<Arguments>(arguments)...);
+    pool->addNode();
+    node->isPooled_ = true;
+    static_cast<ZRNode*>(node)->incrementRefCount();
+    return ZRPtr<Node>::adopt(node);
+  }
+
+  static ZRPtr<ZRTextNode> makeText(NodePool* pool, ZRDocument* owner, const UnicodeString& text) {
+    if (!pool) return make<ZRTextNode>(owner, text);
+    ZRPtr<ZRTextNode> node = make<ZRTextNode>(pool, owner, UnicodeString());
+    node->data_ = CompactText(toView(text), pool->textStorage());
+    return node;
+  }
+
+  /// The pool that a node lives in, or null for the heap.
+  static NodePool* pool(const ZRNode& node) {
+    bool isPooled = false;
+    if (isLibraryElement(node))
+      isPooled = static_cast<const Element&>(node).isPooled_;
+    else if (isExactly<ZRTextNode>(node))
+      isPooled = static_cast<const ZRTextNode&>(node).isPooled_;
+    else if (isLibraryAttribute(node))
+      isPooled = static_cast<const Attr&>(node).isPooled_;
+    return isPooled ? &NodePool::of(&node) : nullptr;
+  }
+
   /// False for an attribute, although its parent link is set.
   static bool isChild(const ZRNode& node) { return node.isChild(); }
   static ZRNode* previousSibling(const ZRNode& node) { return node.previousSibling_; }
@@ -91,8 +126,13 @@ public:
     if (!isLibraryAttribute(node)) return nullptr;
     return std::get_if<CompactText>(&static_cast<const Attr&>(node).value_);
   }
+  /// While its load is running, the text of an attribute in a pool goes there too.
   static void setPlainText(Attr& attribute, std::u16string_view text) {
-    attribute.value_ = CompactText(text);
+    NodePool* pool = attribute.isPooled_ ? &NodePool::of(&attribute) : nullptr;
+    if (pool && pool->isOpen())
+      attribute.value_ = CompactText(text, pool->textStorage());
+    else
+      attribute.value_ = CompactText(text);
   }
 };
 

@@ -16,6 +16,7 @@
 namespace DAZodadeNS {
 
 class DocumentLoader;
+class NodePool;
 
 /// The root of a tree and the factory of its nodes; it loads and saves them.
 ///
@@ -131,9 +132,17 @@ public:
 
 private:
   friend class DocumentLoader;
+  friend class NodeInternals;
+
+  struct PoolCloser {
+    void operator()(NodePool* pool) const;
+  };
 
   bool isSelf(const ZRNode* node) const { return !node || node == this; }
   void doLoad(ZRNode* parent, bool pull);
+  /// Where the factory makes the library's own nodes: while a load builds the whole tree, the
+  /// storage they share; else null, for the heap.
+  NodePool* poolForNodes() const { return pool_.get(); }
   void loadAllOrHalt(ZRNode* parent);
 
   template <class Prolog>
@@ -150,6 +159,9 @@ private:
   // Shared with the running step, whose hooks may abort it or start another load.
   std::shared_ptr<DocumentLoader> loader_;
   bool pullMode_ = false;
+  // Open while a load builds the whole tree. In pull mode the host frees the nodes as it goes, and
+  // they return to the heap one by one.
+  std::unique_ptr<NodePool, PoolCloser> pool_;
   ZRLock lock_;
 };
 

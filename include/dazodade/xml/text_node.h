@@ -38,6 +38,8 @@ private:
 
   CompactText data_;
   int bidiLevel_ = -1;
+  // Whether it lives in its document's storage for loaded nodes.
+  bool isPooled_ = false;
 };
 
 /// Its text is all that stands between "<?" and "?>". Only a host makes one; its clone is a plain

@@ -4,6 +4,7 @@
 
 #include "dazodade/xml/xml_util.h"
 
+#include "foundation/text.h"
 #include "xml/dom/node_internals.h"
 #include "xml/dom/node_pool.h"
 
@@ -51,7 +52,7 @@ ZRPtr<ZRElement> ZRDocument::createElementNS(ZRName ns, ZRName qualifiedName) {
 }
 
 ZRPtr<ZRTextNode> ZRDocument::createTextNode(const UnicodeString& text) {
-  return NodeInternals::makeText(poolForNodes(), this, text);
+  return NodeInternals::makeText(poolForNodes(), this, toView(text));
 }
 
 ZRPtr<ZRPINode> ZRDocument::createProcessingInstruction(const UnicodeString& text) {

@@ -4,6 +4,7 @@
 
 #include "foundation/scope_exit.h"
 #include "xml/dom/node_internals.h"
+#include "xml/parser/parser_impl.h"
 
 namespace DAZodadeNS {
 namespace {
@@ -11,6 +12,13 @@ namespace {
 // How many of the innermost open elements are watched for being discarded. It keeps a step's time
 // constant; an element further out is noticed when loading has climbed near it.
 constexpr size_t kWatchedDepth = 32;
+
+// The library's own parser lends its texts to the library's own nodes, which copy them: no copy is
+// made on the way, and no call is virtual.
+const ZRXmlParserImpl* lender(ZRXmlParser& parser, bool toLibraryNodes) {
+  const bool isOwn = toLibraryNodes && parser.isA(ZRXmlParserImpl::getStaticTypeID());
+  return isOwn ? static_cast<const ZRXmlParserImpl*>(&parser) : nullptr;
+}
 
 void markComplete(ZRNode* node) {
   if (!node) return;
@@ -111,14 +119,27 @@ ZRPtr<ZRElement> DocumentLoader::createElement() {
   element->setFlag(ZRNode::FLAG_LOADING, true);
   element->setSourceLineNumber(parser.getLineNumber());
   element->setSourceColumnNumber(parser.getColumnNumber());
-  for (int i = 0, count = parser.getAttributeCount(); i < count; ++i)
+  const int count = parser.getAttributeCount();
+  if (const ZRXmlParserImpl* own = lender(parser, isLibraryElement(*element))) {
+    for (int i = 0; i < count; ++i) {
+      const auto [ns, prefix, localName, value] = own->lendAttribute(i);
+      NodeInternals::setLoadedAttribute(*element, ns, prefix, localName, value);
+    }
+    return element;
+  }
+  for (int i = 0; i < count; ++i)
     element->setAttributeEx(parser.getAttributeNamespace(i), parser.getAttributePrefix(i),
                             parser.getAttributeName(i), parser.getAttributeValue(i));
   return element;
 }
 
 ZRNode* DocumentLoader::addText() {
-  return current_.node ? current_.node->appendChildText(parser_->getText()) : nullptr;
+  if (!current_.node) return nullptr;
+  const bool toLibraryNodes =
+      isLibraryElement(*current_.node) && typeid(document_) == typeid(ZRDocument);
+  if (const ZRXmlParserImpl* own = lender(*parser_, toLibraryNodes))
+    return NodeInternals::appendLoadedText(*current_.node, own->lendText());
+  return current_.node->appendChildText(parser_->getText());
 }
 
 void DocumentLoader::closeElement() {

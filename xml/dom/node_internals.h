@@ -90,11 +90,24 @@ public:
     return ZRPtr<Node>::adopt(node);
   }
 
-  static ZRPtr<ZRTextNode> makeText(NodePool* pool, ZRDocument* owner, const UnicodeString& text) {
-    if (!pool) return make<ZRTextNode>(owner, text);
-    ZRPtr<ZRTextNode> node = make<ZRTextNode>(pool, owner, UnicodeString());
-    node->data_ = CompactText(toView(text), pool->textStorage());
-    return node;
+  static ZRPtr<ZRTextNode> makeText(NodePool* pool, ZRDocument* owner, std::u16string_view text) {
+    if (!pool) return make<ZRTextNode>(owner, CompactText(text));
+    return make<ZRTextNode>(pool, owner, CompactText(text, pool->textStorage()));
+  }
+
+  /// What appendChildText() and ZRElement::setAttributeEx() do for the library's own element in
+  /// the library's own document, without a string of their own.
+  static ZRNode* appendLoadedText(ZRNode& parent, std::u16string_view text) {
+    ZRDocument* owner = parent.ownerDocument_;
+    return parent.link(makeText(owner->poolForNodes(), owner, text), nullptr);
+  }
+  static void setLoadedAttribute(ZRElement& element, ZRName ns, ZRName prefix, ZRName localName,
+                                 std::u16string_view text) {
+    ZRAttr& attribute = element.provideAttributeNS(ns, prefix, localName);
+    if (isLibraryAttribute(attribute))
+      setPlainText(static_cast<Attr&>(attribute), text);
+    else
+      attribute.setValue(UnicodeString(text.data(), static_cast<int32_t>(text.size())));
   }
 
   /// The pool that a node lives in, or null for the heap.

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <utility>
+
 #include "dazodade/export.h"
 #include "dazodade/xml/compact_text.h"
 #include "dazodade/xml/node.h"
@@ -35,6 +37,8 @@ public:
 
 private:
   friend class NodeInternals;
+
+  ZRTextNode(ZRDocument* owner, CompactText data) : ZRNode(owner), data_(std::move(data)) {}
 
   CompactText data_;
   int bidiLevel_ = -1;

@@ -264,6 +264,28 @@ TEST(Loading, HostNodesAmongLoadedOnesAreFreedWithTheDocument) {
   EXPECT_EQ(text->getText(), u"LOADED TEXT");
 }
 
+// After each edit a node has storage of its own, or the tree holds nodes from elsewhere, so that
+// freeing the document must visit every node. LeakSanitizer tells if it does not.
+TEST(Loading, EditedTreesAreStillFreedWhole) {
+  const UnicodeString kLong = u"long enough to be stored apart from the node, and then some more";
+  const std::function<void(ZRDocument&, ZRElement&)> edits[] = {
+      [](ZRDocument& doc, ZRElement& a) { a.appendChild(doc.createElement(name("made"))); },
+      [&](ZRDocument&, ZRElement& a) { a.getFirstChild()->setText(kLong); },
+      [&](ZRDocument&, ZRElement& a) { a.setAttribute(name("k"), ZRValue(kLong, UNIT_PT)); },
+      [&](ZRDocument&, ZRElement& a) { a.setAttribute(name("k"), kLong); },
+      [](ZRDocument&, ZRElement& a) { EXPECT_EQ(a.getAttributes()->getLength(), 1); },
+      [](ZRDocument& doc, ZRElement& a) {
+        doc.getDocumentElement()->appendChild(a.cloneNode(true));
+      },
+  };
+  for (const auto& edit : edits) {
+    const ZRPtr<ZRDocument> doc = new ZRDocument;
+    doc->loadXml(u"<r><a k='v'>text</a></r>");
+    const ZRPtr<ZRElement> a = doc->getDocumentElement()->getFirstChild();
+    edit(*doc, *a);
+  }
+}
+
 void runOnSmallStack(std::function<void()> action) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);

@@ -23,7 +23,7 @@ ZRDocument::ZRDocument() : ZRNode(this) {}
 ZRDocument::~ZRDocument() {
   // The nodes go first: the destructors of a host's may use their names and this document.
   abort();
-  removeAllChildNodes();
+  if (!NodeInternals::releaseLoadedTree(*this)) removeAllChildNodes();
 }
 
 void ZRDocument::PoolCloser::operator()(NodePool* pool) const {

@@ -115,6 +115,7 @@ ZRPtr<ZRNode> ZRNode::takeNewChild(ZRNode* newChild, int function) {
 
 ZRNode* ZRNode::link(ZRPtr<ZRNode> child, ZRNode* before) {
   ZRNode* node = child.detach();
+  NodeInternals::noteLink(*this, *node);
   ZRNode* previous = before ? before->previousSibling_ : lastChild_;
   ZRNode* previousInRing = previous ? previous : lastChild_;
   node->parent_ = this;
@@ -149,6 +150,11 @@ void ZRNode::operator delete(ZRNode* node, std::destroying_delete_t, size_t size
   void* start = dynamic_cast<void*>(node);
   node->~ZRNode();
   ::operator delete(start, size, alignment);
+}
+
+void ZRNode::clearLinks() {
+  if (parent_) NodeInternals::noteUnlink(*this);
+  parent_ = nextSibling_ = previousSibling_ = nullptr;
 }
 
 // Taking apart

@@ -82,6 +82,7 @@ public:
   template <class Node, class... Arguments>
   static ZRPtr<Node> make(NodePool* pool, Arguments&&... arguments) {
     if (!pool) return make<Node>(std::forward<Arguments>(arguments)...);
+    static_assert(sizeof(Node) <= NodePool::kLargestNode);
     static_assert(alignof(Node) <= alignof(NodePool*));
     auto* node = new (pool->allocateNode(sizeof(Node))) Node(std::forward<Arguments>(arguments)...);
     pool->addNode();
@@ -122,6 +123,39 @@ public:
     return isPooled ? &NodePool::of(&node) : nullptr;
   }
 
+  // What decides whether a tree can be freed without a visit of each node: see NodePool.
+
+  /// A child or an attribute joins `parent`. The nodes of a pool may be children of the document.
+  static void noteLink(const ZRNode& parent, const ZRNode& child) {
+    NodePool* childPool = pool(child);
+    NodePool* parentPool = pool(parent);
+    if (childPool) childPool->noteAttached();
+    if (childPool == parentPool) return;
+    if (childPool && &parent != parent.ownerDocument_) childPool->needVisits();
+    if (parentPool) parentPool->needVisits();
+  }
+  static void noteUnlink(const ZRNode& node) {
+    if (NodePool* home = pool(node)) home->needVisits();
+  }
+  /// Before a node takes storage that its destructor frees.
+  static void noteOwnStorage(const ZRNode& node) {
+    if (NodePool* home = pool(node)) home->needVisits();
+  }
+
+  /// Frees the document's children and their subtrees at once if they are all of one pool, and
+  /// nothing else holds or is held by any node of it.
+  static bool releaseLoadedTree(ZRDocument& document) {
+    ZRNode* first = document.getFirstChildFast();
+    NodePool* home = first ? pool(*first) : nullptr;
+    if (!home) return false;
+    for (ZRNode* child = first; child; child = child->getNextSiblingFast())
+      if (pool(*child) != home) return false;
+    const bool isReleased = home->releaseIfOnlyTheTreeHolds(
+        [](void* node) { return static_cast<ZRNode*>(node)->getRefCount() == 1; });
+    if (isReleased) document.lastChild_ = nullptr;
+    return isReleased;
+  }
+
   /// False for an attribute, although its parent link is set.
   static bool isChild(const ZRNode& node) { return node.isChild(); }
   static ZRNode* previousSibling(const ZRNode& node) { return node.previousSibling_; }
@@ -142,10 +176,12 @@ public:
   /// While its load is running, the text of an attribute in a pool goes there too.
   static void setPlainText(Attr& attribute, std::u16string_view text) {
     NodePool* pool = attribute.isPooled_ ? &NodePool::of(&attribute) : nullptr;
-    if (pool && pool->isOpen())
+    if (pool && pool->isOpen()) {
       attribute.value_ = CompactText(text, pool->textStorage());
-    else
+    } else {
+      noteOwnStorage(attribute);
       attribute.value_ = CompactText(text);
+    }
   }
 };
 

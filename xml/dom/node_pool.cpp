@@ -10,8 +10,6 @@
 namespace DAZodadeNS {
 namespace {
 
-constexpr size_t kHeaderAlignment = alignof(std::max_align_t);
-
 size_t roundUp(size_t size, size_t alignment) {
   return (size + alignment - 1) & ~(alignment - 1);
 }
@@ -69,45 +67,40 @@ NodePool::~NodePool() {
   if (highest) keptBlocks.keep(highest);
 }
 
-// Each node comes after a link to its pool, which outlives the document that knows it.
 void* NodePool::allocateNode(size_t size) {
-  NodePool* self = this;
-  char* slot = static_cast<char*>(take(sizeof self + size, alignof(NodePool*)));
-  std::memcpy(slot, &self, sizeof self);
-  return slot + sizeof self;
+  const size_t words = roundUp(size, kWord) / kWord;
+  static_assert(alignof(NodePool) > kSizeBits);
+  char* slot = take(nodes_, kWord * (1 + words), kWord, true);
+  const uintptr_t header = reinterpret_cast<uintptr_t>(this) | words;
+  std::memcpy(slot, &header, kWord);
+  std::memset(nodes_.next, 0, kWord);
+  return slot + kWord;
 }
 
-void NodePool::addNode() {
-  if (credit_ == 0) {
-    count_.fetch_add(kCredit, std::memory_order_relaxed);
-    credit_ = kCredit;
-  }
-  --credit_;
+void NodePool::takeCredit() {
+  count_.fetch_add(kCredit, std::memory_order_relaxed);
+  credit_ = kCredit;
 }
 
 void* NodePool::allocateText(size_t size) {
-  if (size < kLargeText) return take(size, 1);
+  // Two-byte units stay aligned.
+  if (size < kLargeText) return take(texts_, roundUp(size, 2), 0, false);
   void* text = ::operator new(sizeof(void*) + size);
   std::memcpy(text, &largeTexts_, sizeof largeTexts_);
   largeTexts_ = text;
   return static_cast<char*>(text) + sizeof(void*);
 }
 
-void* NodePool::take(size_t size, size_t alignment) {
-  char* start = reinterpret_cast<char*>(roundUp(reinterpret_cast<uintptr_t>(next_), alignment));
-  if (!next_ || size > static_cast<size_t>(end_ - start)) {
-    addBlock();
-    start = next_;
+// `reserve` more bytes stay free after the piece.
+char* NodePool::take(Region& region, size_t size, size_t reserve, bool forNodes) {
+  if (!region.next || size + reserve > static_cast<size_t>(region.end - region.next)) {
+    void* memory = ::operator new(kBlockSize);
+    blocks_ = new (memory) Block{blocks_, forNodes};
+    region = {firstSlot(blocks_), static_cast<char*>(memory) + kBlockSize};
   }
-  next_ = start + size;
+  char* start = region.next;
+  region.next += size;
   return start;
-}
-
-void NodePool::addBlock() {
-  void* memory = ::operator new(kBlockSize);
-  blocks_ = new (memory) Block{blocks_};
-  next_ = static_cast<char*>(memory) + roundUp(sizeof(Block), kHeaderAlignment);
-  end_ = static_cast<char*>(memory) + kBlockSize;
 }
 
 void NodePool::release(int64_t count) {

@@ -5,6 +5,9 @@
 // still holds keeps them: the pool counts its living nodes, and the document that fills it holds
 // one count more while it loads. Only the loading thread cuts from the pool; any thread may free a
 // node.
+//
+// A tree that nobody else holds a part of, and whose nodes own nothing but their pool's storage,
+// needs no visit of each node to be freed: see releaseIfOnlyTheTreeHolds().
 
 #pragma once
 
@@ -15,23 +18,27 @@
 
 namespace DAZodadeNS {
 
-class NodePool {
+class alignas(128) NodePool {
 public:
   NodePool(const NodePool&) = delete;
   NodePool& operator=(const NodePool&) = delete;
 
   /// A pool held by its maker, who lets go with close().
   static NodePool* open();
+  static constexpr size_t kLargestNode = 1000;
+
   /// The pool of a node that allocateNode() made room for.
   static NodePool& of(const void* node) {
-    NodePool* pool;
-    std::memcpy(&pool, static_cast<const char*>(node) - sizeof pool, sizeof pool);
-    return *pool;
+    return *reinterpret_cast<NodePool*>(headerOf(node) & ~kSizeBits);
   }
 
   /// Room for one node, which counts once it is built: see addNode().
   void* allocateNode(size_t size);
-  void addNode();
+  void addNode() {
+    if (credit_ == 0) takeCredit();
+    --credit_;
+    ++made_;
+  }
   /// Room for text of a node in this pool; it lasts as long as the pool.
   void* allocateText(size_t size);
   /// allocateText() for CompactText.
@@ -48,9 +55,31 @@ public:
   }
   bool isOpen() const { return isOpen_; }
 
+  /// A node of the pool has got a parent.
+  void noteAttached() { ++attached_; }
+  /// A node of the pool has lost its parent, or has storage of its own, or is linked with a node
+  /// from elsewhere: the tree must be taken apart node by node.
+  void needVisits() { needsVisits_.store(true, std::memory_order_relaxed); }
+
+  /// If every node that the pool has made is still in the tree, and `isOnlyInTree(node)` holds for
+  /// each, frees them all, and so the pool, without visiting their children or destructors.
+  template <class Test>
+  bool releaseIfOnlyTheTreeHolds(const Test& isOnlyInTree) {
+    if (isOpen_ || needsVisits_.load(std::memory_order_relaxed) || attached_ != made_ ||
+        !everyNode(isOnlyInTree))
+      return false;
+    release(made_);
+    return true;
+  }
+
 private:
   struct Block {
     Block* next;
+    bool holdsNodes;
+  };
+  struct Region {
+    char* next;
+    char* end;
   };
 
   static constexpr size_t kBlockSize = size_t{1} << 16;
@@ -59,19 +88,48 @@ private:
   static constexpr int64_t kCredit = 1024;
   // A longer text has its own piece of the heap, so that blocks are not left half empty.
   static constexpr size_t kLargeText = kBlockSize / 16;
+  // A node comes after a word that holds its pool and its size in words, and the last node of a
+  // block is followed by a zero word. The pool's alignment leaves room for the size.
+  static constexpr uintptr_t kSizeBits = alignof(std::max_align_t) * 8 - 1;
+  static constexpr size_t kWord = sizeof(uintptr_t);
 
   NodePool() = default;
   ~NodePool();
 
-  void* take(size_t size, size_t alignment);
-  void addBlock();
+  static uintptr_t headerOf(const void* node) {
+    uintptr_t header;
+    std::memcpy(&header, static_cast<const char*>(node) - kWord, kWord);
+    return header;
+  }
+  static char* firstSlot(Block* block) { return reinterpret_cast<char*>(block + 1); }
+
+  template <class Test>
+  bool everyNode(const Test& test) const {
+    for (Block* block = blocks_; block; block = block->next) {
+      if (!block->holdsNodes) continue;
+      for (char* slot = firstSlot(block);;) {
+        uintptr_t header;
+        std::memcpy(&header, slot, kWord);
+        if (header == 0) break;
+        if (!test(slot + kWord)) return false;
+        slot += kWord + (header & kSizeBits) * kWord;
+      }
+    }
+    return true;
+  }
+
+  void takeCredit();
+  char* take(Region& region, size_t size, size_t reserve, bool forNodes);
   void release(int64_t count);
 
   std::atomic<int64_t> count_ = 1;
   int64_t credit_ = 0;
+  int64_t made_ = 0;
+  int64_t attached_ = 0;
+  std::atomic<bool> needsVisits_ = false;
   bool isOpen_ = true;
-  char* next_ = nullptr;
-  char* end_ = nullptr;
+  Region nodes_ = {};
+  Region texts_ = {};
   Block* blocks_ = nullptr;
   // Large texts, each after a link to the one before.
   void* largeTexts_ = nullptr;

@@ -238,7 +238,7 @@ private:
   ZRPtr<ZRNode> unlink(ZRNode& child);
   bool loadNextNodeIfLoading() const;
 
-  void clearLinks() { parent_ = nextSibling_ = previousSibling_ = nullptr; }
+  void clearLinks();
   bool dropReference();
   void dropChildren(ZRNode& pile);
 

@@ -66,6 +66,9 @@ public:
   // Loading. The input's elements and text replace the children of `parent`, or of the document;
   // comments and processing instructions are dropped. After an error, which is thrown as a ZRError,
   // the tree keeps what was built.
+  //
+  // Outside pull mode, the library's own nodes of one load share their storage, which goes back
+  // when the last of them is gone: a node that is kept keeps the memory of the whole load.
 
   /// `uri` becomes the final address if a download is redirected.
   void load(ZRUri& uri, ZRNode* parent = nullptr);

@@ -135,21 +135,20 @@ ZRPtr<ZRNode> ZRNode::unlink(ZRNode& child) {
 
 // Freeing
 
-void ZRNode::operator delete(ZRNode* node, std::destroying_delete_t, size_t size) {
+void ZRNode::operator delete(ZRNode* node, std::destroying_delete_t) {
   NodePool* pool = NodeInternals::pool(*node);
   void* start = dynamic_cast<void*>(node);
   node->~ZRNode();
   if (pool)
     pool->removeNode();
   else
-    ::operator delete(start, size);
+    ::operator delete(start);
 }
 
-void ZRNode::operator delete(ZRNode* node, std::destroying_delete_t, size_t size,
-                             std::align_val_t alignment) {
+void ZRNode::operator delete(ZRNode* node, std::destroying_delete_t, std::align_val_t alignment) {
   void* start = dynamic_cast<void*>(node);
   node->~ZRNode();
-  ::operator delete(start, size, alignment);
+  ::operator delete(start, alignment);
 }
 
 void ZRNode::clearLinks() {

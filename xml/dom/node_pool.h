@@ -29,6 +29,7 @@ public:
 
   /// The pool of a node that allocateNode() made room for.
   static NodePool& of(const void* node) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the word holds the address and a size.
     return *reinterpret_cast<NodePool*>(headerOf(node) & ~kSizeBits);
   }
 

@@ -219,9 +219,8 @@ public:
   /// A node of the library's own classes may live in storage that its document shares among the
   /// nodes of a load; any other is freed as a `new` object is. A host's class may still bring its
   /// own operator delete.
-  void operator delete(ZRNode* node, std::destroying_delete_t, size_t size);
-  void operator delete(ZRNode* node, std::destroying_delete_t, size_t size,
-                       std::align_val_t alignment);
+  void operator delete(ZRNode* node, std::destroying_delete_t);
+  void operator delete(ZRNode* node, std::destroying_delete_t, std::align_val_t alignment);
 
 protected:
   explicit ZRNode(ZRDocument* owner) : ownerDocument_(owner) {}

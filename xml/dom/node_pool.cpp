@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -15,10 +16,10 @@ size_t roundUp(size_t size, size_t alignment) {
 }
 
 // The C library hands memory back to the system when a large free area ends the heap, and the
-// next tree then pays for fresh pages. So the highest block of a pool that ends is kept until
-// another pool ends on a thread of the same slot, and the blocks below it stay in the heap for the
-// next pool to reuse. No thread-local object with a destructor is used, for it would pin the
-// library in memory.
+// next tree then pays for fresh pages. So the highest block of a pool that ends is kept, until a
+// pool that ends on a thread of the same slot has a higher one, and the blocks below it stay in
+// the heap for the next pool to reuse. No thread-local object with a destructor is used, for it
+// would pin the library in memory.
 class KeptBlocks {
 public:
   constexpr KeptBlocks() = default;
@@ -28,20 +29,28 @@ public:
     for (std::atomic<void*>& slot : slots_) ::operator delete(slot.exchange(nullptr));
   }
 
-  void keep(void* block) { ::operator delete(slot().exchange(block, std::memory_order_acq_rel)); }
-
-private:
-  static constexpr int kSlotBits = 4;
-
-  // Threads' own variables lie at the same offset in each thread's area: a multiplication mixes
-  // all the bits of the address into the top ones.
-  std::atomic<void*>& slot() {
-    static thread_local char marker;
-    const uint64_t mixed = reinterpret_cast<uintptr_t>(&marker) * uint64_t{0x9e3779b97f4a7c15};
-    return slots_[mixed >> (64 - kSlotBits)];
+  // Of the two, the higher block stays: freeing it would leave the lower one at the end.
+  void keep(void* block) {
+    std::atomic<void*>& kept = slot();
+    void* old = kept.load(std::memory_order_acquire);
+    do {
+      if (old && std::greater<>()(old, block)) return ::operator delete(block);
+    } while (!kept.compare_exchange_weak(old, block, std::memory_order_acq_rel));
+    ::operator delete(old);
   }
 
-  std::array<std::atomic<void*>, size_t{1} << kSlotBits> slots_ = {};
+private:
+  static constexpr size_t kSlots = 16;
+
+  // Threads take the slots in turn, so that a few threads that work at once have one each.
+  std::atomic<void*>& slot() {
+    static constinit thread_local size_t index = kSlots;
+    if (index == kSlots) index = nextSlot_.fetch_add(1, std::memory_order_relaxed) % kSlots;
+    return slots_[index];
+  }
+
+  std::array<std::atomic<void*>, kSlots> slots_ = {};
+  std::atomic<size_t> nextSlot_ = 0;
 };
 
 KeptBlocks keptBlocks;

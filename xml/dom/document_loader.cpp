@@ -20,6 +20,25 @@ const ZRXmlParserImpl* lender(ZRXmlParser& parser, bool toLibraryNodes) {
   return isOwn ? static_cast<const ZRXmlParserImpl*>(&parser) : nullptr;
 }
 
+// The position and the attributes of the start tag.
+void fill(ZRElement& element, ZRXmlParser& parser) {
+  element.setSourceLineNumber(parser.getLineNumber());
+  element.setSourceColumnNumber(parser.getColumnNumber());
+  for (int i = 0, count = parser.getAttributeCount(); i < count; ++i)
+    element.setAttributeEx(parser.getAttributeNamespace(i), parser.getAttributePrefix(i),
+                           parser.getAttributeName(i), parser.getAttributeValue(i));
+}
+
+void fillFromOwnParser(ZRElement& element, const ZRXmlParserImpl& parser) {
+  const auto [line, column] = parser.lendPosition();
+  element.setSourceLineNumber(line);
+  element.setSourceColumnNumber(column);
+  for (int i = 0, count = parser.getAttributeCount(); i < count; ++i) {
+    const auto [ns, prefix, localName, value] = parser.lendAttribute(i);
+    NodeInternals::setLoadedAttribute(element, ns, prefix, localName, value);
+  }
+}
+
 void markComplete(ZRNode* node) {
   if (!node) return;
   node->setFlag(ZRNode::FLAG_LOADING, false);
@@ -117,19 +136,10 @@ ZRPtr<ZRElement> DocumentLoader::createElement() {
       document_.createElementNS(parser.getNamespace(), parser.getPrefix(), parser.getName());
   if (!element) return element;
   element->setFlag(ZRNode::FLAG_LOADING, true);
-  element->setSourceLineNumber(parser.getLineNumber());
-  element->setSourceColumnNumber(parser.getColumnNumber());
-  const int count = parser.getAttributeCount();
-  if (const ZRXmlParserImpl* own = lender(parser, isLibraryElement(*element))) {
-    for (int i = 0; i < count; ++i) {
-      const auto [ns, prefix, localName, value] = own->lendAttribute(i);
-      NodeInternals::setLoadedAttribute(*element, ns, prefix, localName, value);
-    }
-    return element;
-  }
-  for (int i = 0; i < count; ++i)
-    element->setAttributeEx(parser.getAttributeNamespace(i), parser.getAttributePrefix(i),
-                            parser.getAttributeName(i), parser.getAttributeValue(i));
+  if (const ZRXmlParserImpl* own = lender(parser, isLibraryElement(*element)))
+    fillFromOwnParser(*element, *own);
+  else
+    fill(*element, parser);
   return element;
 }
 

@@ -80,6 +80,8 @@ public:
     std::u16string_view value;
   };
   std::u16string_view lendText() const { return tokens_.text(); }
+  /// getLineNumber() and getColumnNumber(), which count from one place.
+  std::pair<int, int> lendPosition() const;
   LentAttribute lendAttribute(int i) const {
     const markup::Attribute& attribute = attributeAt(i, FN_PARSER_GET_ATTRIBUTE_VALUE);
     return {attribute.ns, attribute.name.prefix, attribute.name.localName,

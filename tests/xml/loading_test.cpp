@@ -328,6 +328,19 @@ TEST(Size, TakesNoStack) {
   });
 }
 
+// A kept node makes the document take its loaded tree apart node by node.
+TEST(Size, TakesNoStackToFreeALoadedTreeOfWhichANodeIsKept) {
+  runOnSmallStack([] {
+    ZRPtr<ZRNode> kept;
+    {
+      ZRDocument doc;
+      doc.loadXml(utf16(kDeep));
+      kept = doc.getDocumentElement()->getDescendantNodes()->getLastNode();
+    }
+    EXPECT_EQ(kept->getText(), u"x");
+  });
+}
+
 TEST(Size, TakesNoStackToPullSaveAndFreeAHostsNodes) {
   runOnSmallStack([] {
     std::istringstream stream(kDeep);

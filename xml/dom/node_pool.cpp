@@ -16,10 +16,10 @@ size_t roundUp(size_t size, size_t alignment) {
 }
 
 // The C library hands memory back to the system when a large free area ends the heap, and the
-// next tree then pays for fresh pages. So the highest block of a pool that ends is kept, until a
-// pool that ends on a thread of the same slot has a higher one, and the blocks below it stay in
-// the heap for the next pool to reuse. No thread-local object with a destructor is used, for it
-// would pin the library in memory.
+// next tree then pays for fresh pages. So the highest block of a pool that ends is kept, and the
+// blocks below it stay in the heap for the next pool to reuse. Each thread's heap of the C library
+// lies within an aligned 64 MiB of its own; the blocks kept are one for each such region (as far
+// as a few slots tell them apart), the highest that any pool there has left.
 class KeptBlocks {
 public:
   constexpr KeptBlocks() = default;
@@ -31,26 +31,29 @@ public:
 
   // Of the two, the higher block stays: freeing it would leave the lower one at the end.
   void keep(void* block) {
-    std::atomic<void*>& kept = slot();
+    std::atomic<void*>& kept = slotOf(block);
     void* old = kept.load(std::memory_order_acquire);
     do {
-      if (old && std::greater<>()(old, block)) return ::operator delete(block);
+      if (old && regionOf(old) == regionOf(block) && std::greater<>()(old, block))
+        return ::operator delete(block);
     } while (!kept.compare_exchange_weak(old, block, std::memory_order_acq_rel));
     ::operator delete(old);
   }
 
 private:
-  static constexpr size_t kSlots = 16;
+  static constexpr int kSlotBits = 5;
+  static constexpr int kRegionBits = 26;
 
-  // Threads take the slots in turn, so that a few threads that work at once have one each.
-  std::atomic<void*>& slot() {
-    static constinit thread_local size_t index = kSlots;
-    if (index == kSlots) index = nextSlot_.fetch_add(1, std::memory_order_relaxed) % kSlots;
-    return slots_[index];
+  static uintptr_t regionOf(void* block) {
+    return reinterpret_cast<uintptr_t>(block) >> kRegionBits;
+  }
+  // A multiplication mixes all the bits of the region's number into the top ones.
+  std::atomic<void*>& slotOf(void* block) {
+    const uint64_t mixed = uint64_t{regionOf(block)} * uint64_t{0x9e3779b97f4a7c15};
+    return slots_[mixed >> (64 - kSlotBits)];
   }
 
-  std::array<std::atomic<void*>, kSlots> slots_ = {};
-  std::atomic<size_t> nextSlot_ = 0;
+  std::array<std::atomic<void*>, size_t{1} << kSlotBits> slots_ = {};
 };
 
 KeptBlocks keptBlocks;

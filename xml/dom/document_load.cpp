@@ -8,6 +8,7 @@
 #include "foundation/scope_exit.h"
 #include "io/streams/str_stream.h"
 #include "xml/dom/document_loader.h"
+#include "xml/dom/node_pool.h"
 
 namespace DAZodadeNS {
 
@@ -79,6 +80,13 @@ void ZRDocument::doLoad(ZRNode* parent, bool pull) {
     if (interrupted) loader_ = std::move(interrupted);
   });
 
+  // A load of the whole tree makes its nodes in storage of their own, which goes when they all
+  // have.
+  const bool opensPool = !pull && !pool_;
+  if (opensPool) pool_.reset(NodePool::open());
+  const ScopeExit closePool([&] {
+    if (opensPool) pool_.reset();
+  });
   root.setFlag(FLAG_LOADING, true);
   root.removeAllChildNodes();
   if (pull && !interrupted) return;

@@ -4,6 +4,7 @@
 
 #include "foundation/scope_exit.h"
 #include "xml/dom/node_internals.h"
+#include "xml/parser/parser_impl.h"
 
 namespace DAZodadeNS {
 namespace {
@@ -11,6 +12,32 @@ namespace {
 // How many of the innermost open elements are watched for being discarded. It keeps a step's time
 // constant; an element further out is noticed when loading has climbed near it.
 constexpr size_t kWatchedDepth = 32;
+
+// The library's own parser lends its texts to the library's own nodes, which copy them: no copy is
+// made on the way, and no call is virtual.
+const ZRXmlParserImpl* lender(ZRXmlParser& parser, bool toLibraryNodes) {
+  const bool isOwn = toLibraryNodes && parser.isA(ZRXmlParserImpl::getStaticTypeID());
+  return isOwn ? static_cast<const ZRXmlParserImpl*>(&parser) : nullptr;
+}
+
+// The position and the attributes of the start tag.
+void fill(ZRElement& element, ZRXmlParser& parser) {
+  element.setSourceLineNumber(parser.getLineNumber());
+  element.setSourceColumnNumber(parser.getColumnNumber());
+  for (int i = 0, count = parser.getAttributeCount(); i < count; ++i)
+    element.setAttributeEx(parser.getAttributeNamespace(i), parser.getAttributePrefix(i),
+                           parser.getAttributeName(i), parser.getAttributeValue(i));
+}
+
+void fillFromOwnParser(ZRElement& element, const ZRXmlParserImpl& parser) {
+  const auto [line, column] = parser.lendPosition();
+  element.setSourceLineNumber(line);
+  element.setSourceColumnNumber(column);
+  for (int i = 0, count = parser.getAttributeCount(); i < count; ++i) {
+    const auto [ns, prefix, localName, value] = parser.lendAttribute(i);
+    NodeInternals::setLoadedAttribute(element, ns, prefix, localName, value);
+  }
+}
 
 void markComplete(ZRNode* node) {
   if (!node) return;
@@ -121,16 +148,20 @@ ZRPtr<ZRElement> DocumentLoader::createElement() {
       document_.createElementNS(parser.getNamespace(), parser.getPrefix(), parser.getName());
   if (!element) return element;
   element->setFlag(ZRNode::FLAG_LOADING, true);
-  element->setSourceLineNumber(parser.getLineNumber());
-  element->setSourceColumnNumber(parser.getColumnNumber());
-  for (int i = 0, count = parser.getAttributeCount(); i < count; ++i)
-    element->setAttributeEx(parser.getAttributeNamespace(i), parser.getAttributePrefix(i),
-                            parser.getAttributeName(i), parser.getAttributeValue(i));
+  if (const ZRXmlParserImpl* own = lender(parser, isLibraryElement(*element)))
+    fillFromOwnParser(*element, *own);
+  else
+    fill(*element, parser);
   return element;
 }
 
 ZRNode* DocumentLoader::addText() {
-  return current_.node ? current_.node->appendChildText(parser_->getText()) : nullptr;
+  if (!current_.node) return nullptr;
+  const bool toLibraryNodes =
+      isLibraryElement(*current_.node) && typeid(document_) == typeid(ZRDocument);
+  if (const ZRXmlParserImpl* own = lender(*parser_, toLibraryNodes))
+    return NodeInternals::appendLoadedText(*current_.node, own->lendText());
+  return current_.node->appendChildText(parser_->getText());
 }
 
 void DocumentLoader::closeElement() {

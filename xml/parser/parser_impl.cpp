@@ -151,6 +151,11 @@ int ZRXmlParserImpl::getLineNumber() const {
   return saturatingCast<int>(scanner_.input().position().line);
 }
 
+std::pair<int, int> ZRXmlParserImpl::lendPosition() const {
+  const auto position = scanner_.input().position();
+  return {saturatingCast<int>(position.line), saturatingCast<int>(position.column)};
+}
+
 int ZRXmlParserImpl::getColumnNumber() const {
   return saturatingCast<int>(scanner_.input().position().column);
 }

@@ -16,6 +16,7 @@
 namespace DAZodadeNS {
 
 class DocumentLoader;
+class NodePool;
 
 /// The root of a tree and the factory of its nodes; it loads and saves them.
 ///
@@ -65,6 +66,9 @@ public:
   // Loading. The input's elements and text replace the children of `parent`, or of the document;
   // comments and processing instructions are dropped. An error, which is thrown as a ZRError, ends
   // loading in every mode: the tree keeps what was built, and none of it isLoading() any more.
+  //
+  // Outside pull mode, the library's own nodes of one load share their storage, which goes back
+  // when the last of them is gone: a node that is kept keeps the memory of the whole load.
 
   /// `uri` becomes the final address if a download is redirected.
   void load(ZRUri& uri, ZRNode* parent = nullptr);
@@ -132,10 +136,18 @@ public:
 
 private:
   friend class DocumentLoader;
+  friend class NodeInternals;
+
+  struct PoolCloser {
+    void operator()(NodePool* pool) const;
+  };
 
   bool isSelf(const ZRNode* node) const { return !node || node == this; }
   void endUnfinishedLoad();
   void doLoad(ZRNode* parent, bool pull);
+  /// Where the factory makes the library's own nodes: while a load builds the whole tree, the
+  /// storage they share; else null, for the heap.
+  NodePool* poolForNodes() const { return pool_.get(); }
 
   template <class Prolog>
   void saveWhole(ZRNode* node, const Prolog& writeProlog);
@@ -151,6 +163,9 @@ private:
   // Shared with the running step, whose hooks may abort it or start another load.
   std::shared_ptr<DocumentLoader> loader_;
   bool pullMode_ = false;
+  // Open while a load builds the whole tree. In pull mode the host frees the nodes as it goes, and
+  // they return to the heap one by one.
+  std::unique_ptr<NodePool, PoolCloser> pool_;
   ZRLock lock_;
 };
 

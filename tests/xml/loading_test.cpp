@@ -348,6 +348,8 @@ TEST(PullMode, ANewLoadEndsTheUnfinishedOne) {
     EXPECT_FALSE(isAnyLoading(doc));
     EXPECT_EQ(xmlOf(doc), "<a><b/></a>");
     EXPECT_EQ(doc.getLastLoadingNode(), nullptr);
+  }
+}
 
 // Loaded nodes share storage, which must last while any of them is held, and must go with them.
 TEST(Loading, HeldNodesOutliveTheirDocumentWithTheirTexts) {

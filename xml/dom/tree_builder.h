@@ -11,9 +11,9 @@ namespace DAZodadeNS {
 /// The host edits the tree between steps and from its hooks. So the loader holds every node that it
 /// may come back to, and remembers for each open tag where loading stood before it: there it goes
 /// on if the element has been taken out of the tree.
-class DocumentLoader {
+class TreeBuilder {
 public:
-  DocumentLoader(ZRDocument& document, ZRNode& root);
+  TreeBuilder(ZRDocument& document, ZRNode& root);
 
   /// Builds one node. Null at the end, and when it is called from one of the step's own hooks.
   /// An error ends the load.

@@ -8,9 +8,9 @@ namespace DAZodadeNS {
 
 /// One load: turns the events of the document's parser into nodes.
 ///
-/// The host edits the tree between steps and from its hooks. So the loader holds every node that it
-/// may come back to, and remembers for each open tag where loading stood before it: there it goes
-/// on if the element has been taken out of the tree.
+/// The host edits the tree between steps and from its hooks. So the builder holds every node that
+/// it may come back to, and remembers for each open tag where loading stood before it: there it
+/// goes on if the element has been taken out of the tree.
 class TreeBuilder {
 public:
   TreeBuilder(ZRDocument& document, ZRNode& root);

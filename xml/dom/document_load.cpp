@@ -7,8 +7,8 @@
 
 #include "foundation/scope_exit.h"
 #include "io/streams/str_stream.h"
-#include "xml/dom/document_loader.h"
 #include "xml/dom/node_pool.h"
+#include "xml/dom/tree_builder.h"
 
 namespace DAZodadeNS {
 
@@ -70,7 +70,7 @@ void ZRDocument::endUnfinishedLoad() {
 void ZRDocument::doLoad(ZRNode* parent, bool pull) {
   const ZRMutex guard(lock_);
   ZRNode& root = parent ? *parent : *this;
-  const auto loader = std::make_shared<DocumentLoader>(*this, root);
+  const auto loader = std::make_shared<TreeBuilder>(*this, root);
 
   // A hook may include another input, through a parser of its own. The load that called it then
   // goes on.
@@ -96,7 +96,7 @@ void ZRDocument::doLoad(ZRNode* parent, bool pull) {
 
 ZRNode* ZRDocument::loadNextNode() {
   const ZRMutex guard(lock_);
-  const std::shared_ptr<DocumentLoader> loader = loader_;
+  const std::shared_ptr<TreeBuilder> loader = loader_;
   if (!loader) return nullptr;
   loader->forgetDiscardedElements();
   return loader->step();

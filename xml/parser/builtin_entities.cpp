@@ -27,7 +27,7 @@ struct Row {
 
 // Sorted by name. A name has several rows if the sets disagree about its text.
 constexpr Row kRows[] = {
-#include "xml/parser/entity_sets.inc"
+#include "xml/parser/builtin_entities.inc"
 };
 
 // Sorted.

@@ -4,9 +4,9 @@
 
 #include "dazodade/xml/namespaces.h"
 
-#include "xml/parser/attribute_list.h"
 #include "xml/parser/html_rules.h"
 #include "xml/parser/scanner.h"
+#include "xml/parser/tag_attributes.h"
 
 namespace DAZodadeNS::markup {
 
@@ -40,8 +40,8 @@ public:
   bool isAtEndTag();
 
   ZRNamespaceManager& scopes() const { return *scopes_; }
-  AttributeList& attributes() { return attributes_; }
-  const AttributeList& attributes() const { return attributes_; }
+  TagAttributes& attributes() { return attributes_; }
+  const TagAttributes& attributes() const { return attributes_; }
   /// Of the latest start tag, once it has been read whole.
   bool isEmptyTag() const { return isEmptyTag_; }
   bool hasRoot() const { return hasRoot_; }
@@ -87,7 +87,7 @@ private:
   InputStack& input_;
   HtmlRules html_;
   ZRPtr<ZRNamespaceManager> scopes_ = new ZRNamespaceManager;
-  AttributeList attributes_;
+  TagAttributes attributes_;
   std::optional<QName> waitingName_;
   bool isEmptyTag_ = false;
   bool hasRoot_ = false;

@@ -105,7 +105,7 @@ ZRName HtmlRules::impliedChild(ZRName parent, ZRName child) {
   return isAmong(child, kHeadContent) ? NAME_HEAD : NAME_BODY;
 }
 
-void HtmlRules::applyMetaElement(const AttributeList& attributes, UnicodeString& language) {
+void HtmlRules::applyMetaElement(const TagAttributes& attributes, UnicodeString& language) {
   UnicodeString charset = lowerValueOf(attributes, NAME_CHARSET);
   const UnicodeString header = lowerValueOf(attributes, NAME_HTTP_EQUIV);
   if (header == u"content-language") language = lowerValueOf(attributes, NAME_CONTENT).trim();
@@ -119,7 +119,7 @@ void HtmlRules::applyMetaElement(const AttributeList& attributes, UnicodeString&
   input_.selectEncoding(input_.wouldTurnWide(charset) ? UnicodeString(u"UTF-8") : charset);
 }
 
-UnicodeString HtmlRules::lowerValueOf(const AttributeList& attributes, ZRName lowerName) {
+UnicodeString HtmlRules::lowerValueOf(const TagAttributes& attributes, ZRName lowerName) {
   std::u16string_view value;
   for (const Attribute& attribute : attributes)
     if (attribute.name.prefix.isEmpty() && names_.lowerCase(attribute.name.localName) == lowerName)

@@ -5,9 +5,9 @@
 
 #include "dazodade/foundation/name.h"
 
-#include "xml/parser/attribute_list.h"
 #include "xml/parser/input_stack.h"
 #include "xml/parser/name_cache.h"
+#include "xml/parser/tag_attributes.h"
 
 namespace DAZodadeNS::markup {
 
@@ -39,13 +39,13 @@ public:
 
   /// Takes up the charset that a "meta" element with these attributes gives, and sets `language`
   /// to the language that it gives, if any.
-  void applyMetaElement(const AttributeList& attributes, UnicodeString& language);
+  void applyMetaElement(const TagAttributes& attributes, UnicodeString& language);
   /// For a page whose encoding neither a byte-order mark nor a "meta" element has settled.
   void applyDefaultCharset();
   void setDefaultCharset(const UnicodeString& charset) { defaultCharset_ = charset; }
 
 private:
-  UnicodeString lowerValueOf(const AttributeList& attributes, ZRName lowerName);
+  UnicodeString lowerValueOf(const TagAttributes& attributes, ZRName lowerName);
 
   InputStack& input_;
   NameCache& names_;

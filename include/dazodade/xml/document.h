@@ -15,7 +15,7 @@
 
 namespace DAZodadeNS {
 
-class DocumentLoader;
+class TreeBuilder;
 class NodePool;
 
 /// The root of a tree and the factory of its nodes; it loads and saves them.
@@ -135,7 +135,7 @@ public:
   void setSerializer(ZRXmlSerializer* serializer) { serializer_ = serializer; }
 
 private:
-  friend class DocumentLoader;
+  friend class TreeBuilder;
   friend class NodeInternals;
 
   struct PoolCloser {
@@ -161,7 +161,7 @@ private:
   UnicodeString baseUri_;
   UnicodeString documentUri_;
   // Shared with the running step, whose hooks may abort it or start another load.
-  std::shared_ptr<DocumentLoader> loader_;
+  std::shared_ptr<TreeBuilder> loader_;
   bool pullMode_ = false;
   // Open while a load builds the whole tree. In pull mode the host frees the nodes as it goes, and
   // they return to the heap one by one.

@@ -1,4 +1,4 @@
-#include "xml/dom/document_loader.h"
+#include "xml/dom/tree_builder.h"
 
 #include <algorithm>
 
@@ -51,10 +51,10 @@ void setLoadDone(ZRNode* node) {
 
 }  // namespace
 
-DocumentLoader::DocumentLoader(ZRDocument& document, ZRNode& root)
+TreeBuilder::TreeBuilder(ZRDocument& document, ZRNode& root)
     : document_(document), current_(hold(&root)), last_(current_) {}
 
-ZRNode* DocumentLoader::step() {
+ZRNode* TreeBuilder::step() {
   if (!isActive_ || isStepping_) return nullptr;
   isStepping_ = true;
   const ScopeExit done([this] { isStepping_ = false; });
@@ -66,7 +66,7 @@ ZRNode* DocumentLoader::step() {
   }
 }
 
-ZRNode* DocumentLoader::readOn() {
+ZRNode* TreeBuilder::readOn() {
   parser_ = document_.getParser();
   if (std::exchange(lastIsNew_, false)) continueFromLastNode();
   while (isActive_) {
@@ -79,7 +79,7 @@ ZRNode* DocumentLoader::readOn() {
   return nullptr;
 }
 
-void DocumentLoader::forgetDiscardedElements() {
+void TreeBuilder::forgetDiscardedElements() {
   if (isStepping_) return;
   // From the outside in: the end of one element leaves the next without a parent.
   const size_t watched = std::min(outer_.size(), kWatchedDepth);
@@ -87,36 +87,36 @@ void DocumentLoader::forgetDiscardedElements() {
   forgetIfDiscarded(current_);
 }
 
-void DocumentLoader::forgetIfDiscarded(Held& held) const {
+void TreeBuilder::forgetIfDiscarded(Held& held) const {
   if (!held.reference || held.node->getParentNodeFast()) return;
   const int ownReferences = held.node == last_.node ? 2 : 1;
   if (held.node->getRefCount() == ownReferences) held = {};
 }
 
-DocumentLoader::Held DocumentLoader::hold(ZRNode* node) const {
+TreeBuilder::Held TreeBuilder::hold(ZRNode* node) const {
   const bool isCounted = node && node != &document_ && node->getRefCount() > 0;
   return {node, isCounted ? node : nullptr};
 }
 
-void DocumentLoader::moveTo(ZRNode* node) {
+void TreeBuilder::moveTo(ZRNode* node) {
   if (node && node != current_.node) current_ = hold(node);
 }
 
-void DocumentLoader::continueFromLastNode() {
+void TreeBuilder::continueFromLastNode() {
   if (!current_.node) return;
   // Text is never continued into: loading goes on wherever the host has put it.
   ZRNode* last = last_.node;
   moveTo(last->isText() && !last->isLoading() ? last->getParentNode() : last);
 }
 
-ZRXmlParser::EventType DocumentLoader::nextEvent() {
+ZRXmlParser::EventType TreeBuilder::nextEvent() {
   ZRXmlParser::EventType event = parser_->next();
   for (; skipDepth_ != 0 && event != ZRXmlParser::END_DOCUMENT; event = parser_->next())
     if (event == ZRXmlParser::END_TAG && parser_->getDepth() == skipDepth_) skipDepth_ = 0;
   return event;
 }
 
-ZRNode* DocumentLoader::handle(ZRXmlParser::EventType event) {
+ZRNode* TreeBuilder::handle(ZRXmlParser::EventType event) {
   switch (event) {
     case ZRXmlParser::START_TAG: return openElement();
     case ZRXmlParser::TEXT: return addText();
@@ -129,7 +129,7 @@ ZRNode* DocumentLoader::handle(ZRXmlParser::EventType event) {
   }
 }
 
-ZRNode* DocumentLoader::openElement() {
+ZRNode* TreeBuilder::openElement() {
   ZRPtr<ZRElement> element = current_.node ? createElement() : ZRPtr<ZRElement>();
   ZRNode* target = element ? current_.node->appendChildEx(element) : nullptr;
   if (target != element) target = narrow<ZRElement>(target);
@@ -142,7 +142,7 @@ ZRNode* DocumentLoader::openElement() {
   return target;
 }
 
-ZRPtr<ZRElement> DocumentLoader::createElement() {
+ZRPtr<ZRElement> TreeBuilder::createElement() {
   ZRXmlParser& parser = *parser_;
   ZRPtr<ZRElement> element =
       document_.createElementNS(parser.getNamespace(), parser.getPrefix(), parser.getName());
@@ -155,7 +155,7 @@ ZRPtr<ZRElement> DocumentLoader::createElement() {
   return element;
 }
 
-ZRNode* DocumentLoader::addText() {
+ZRNode* TreeBuilder::addText() {
   if (!current_.node) return nullptr;
   const bool toLibraryNodes =
       isLibraryElement(*current_.node) && typeid(document_) == typeid(ZRDocument);
@@ -164,7 +164,7 @@ ZRNode* DocumentLoader::addText() {
   return current_.node->appendChildText(parser_->getText());
 }
 
-void DocumentLoader::closeElement() {
+void TreeBuilder::closeElement() {
   markComplete(current_.node);
   ZRNode* parent = current_.node ? current_.node->getParentNodeUncomplemental() : nullptr;
   if (outer_.empty()) {
@@ -180,14 +180,14 @@ void DocumentLoader::closeElement() {
 // Past a parse error the parser's events no longer describe the input, and past a hook's error
 // the content of an element that was not taken would land in its parent. A parser that has taken
 // another input has none of ours left. So the tree stays as built, and none of it waits for more.
-void DocumentLoader::end() {
+void TreeBuilder::end() {
   for (const Held& open : outer_) setLoadDone(open.node);
   setLoadDone(current_.node);
   setLoadDone(last_.node);
   finish();
 }
 
-void DocumentLoader::finish() {
+void TreeBuilder::finish() {
   halt();
   last_ = {};
   current_ = {};

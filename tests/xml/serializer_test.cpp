@@ -215,6 +215,28 @@ TEST_F(Saving, FollowsTheHostsNodes) {
   EXPECT_EQ(test::xmlOf(doc, root), R"(<a>run<late id="1"/><?p?></a>)");
 }
 
+// A host's element is asked for its names as a save has always asked: an end tag needs no prefix.
+TEST_F(Saving, AsksTheHostsElementForTheNamesOfEachTag) {
+  struct Named : ElementNS {
+    Named(ZRDocument* owner, std::string& asked)
+        : ElementNS(owner, NAME_NS_SVG, name("s"), name("g")), asked_(asked) {}
+    ZRName getNamespaceUri() const override { return ask("ns ", ElementNS::getNamespaceUri()); }
+    ZRName getPrefix() const override { return ask("prefix ", ElementNS::getPrefix()); }
+    ZRName getLocalName() const override { return ask("local ", ElementNS::getLocalName()); }
+    ZRName ask(const char* what, ZRName answer) const {
+      asked_ += what;
+      return answer;
+    }
+    std::string& asked_;
+  };
+  std::string asked;
+  const ZRPtr<ZRElement> host = new Named(&doc, asked);
+  host->appendChild(text("t"));
+  asked.clear();
+  EXPECT_EQ(test::xmlOf(doc, host), R"(<s:g xmlns:s="http://www.w3.org/2000/svg">t</s:g>)");
+  EXPECT_EQ(asked, "ns prefix local ns local ");
+}
+
 TEST_F(Saving, EveryFormWritesItsProlog) {
   doc.appendChild(element("a", {text("é")}));
   const std::string declaration = R"(<?xml version="1.0"?>)";

@@ -42,8 +42,7 @@ private:
       if (const ZRNode::ZRNodeType type = node->getNodeType(); type != ZRNode::ELEMENT_NODE) {
         writeOther(*node, type);
       } else if (atPostVisit) {
-        const Names names = namesOf(*node);
-        out_.endTag(names.ns, names.local);
+        writeEndTag(*node);
       } else if (isHostText(*node)) {
         out_.text(node->getText());
         atPostVisit = true;
@@ -69,6 +68,17 @@ private:
     }
     if (isExactly<Attr>(node)) return {{}, {}, static_cast<const Attr&>(node).Attr::getLocalName()};
     return {node.getNamespaceUri(), node.getPrefix(), node.getLocalName()};
+  }
+
+  // An end tag needs no prefix, so a host's element is asked for its namespace and name alone.
+  void writeEndTag(const ZRNode& element) {
+    if (isExactly<ElementNS>(element)) {
+      const Names names = namesOf(element);
+      out_.endTag(names.ns, names.local);
+    } else {
+      const ZRName ns = element.getNamespaceUri();
+      out_.endTag(ns, element.getLocalName());
+    }
   }
 
   // An element of the host's that stands for its text.

@@ -58,6 +58,7 @@ std::string bookChapter(unsigned number);
 std::string foreignDocument(size_t size);
 
 inline constexpr const char* kPythonManual = "/usr/share/doc/python3.11/html";
+inline constexpr const char* kLocaleData = "/usr/share/unicode/cldr/common/main";
 inline constexpr size_t kMegabyte = 1 << 20;
 
 /// The bytes that malloc has handed out to this thread and not got back.

@@ -92,6 +92,8 @@ const std::vector<Input>& xmlInputs() {
   static const std::vector<Input> inputs = {
       {"XSL-FO book", book()},
       {"MIME database", readFile("/usr/share/mime/packages/freedesktop.org.xml")},
+      // Dense with attributes, its texts short.
+      {"CLDR locale data, cs.xml", readFile(kLocaleData + std::string("/cs.xml"))},
   };
   return inputs;
 }

@@ -16,6 +16,8 @@ using namespace DAZodadeNS;
 // Returns the number of elements.
 uint64_t pull(std::istream& in) {
   const ZRPtr<ZRXmlParser> parser = ZRXmlUtil::createXmlParser();
+  // Expat reads no DTD that a document names either.
+  parser->setFeature(ZRXmlParser::IGNORE_EXTERNAL_DTD, true);
   parser->setInput(in, u"", u"");
   uint64_t elements = 0;
   for (auto event = parser->next(); event != ZRXmlParser::END_DOCUMENT; event = parser->next()) {

@@ -2,7 +2,10 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <dazodade/dazodade.h>
 #include <libxml/HTMLparser.h>
@@ -26,6 +29,9 @@ ZRPtr<ZRDocument> load(const std::string& bytes, Syntax syntax) {
     document->getParser()->setParserType(NAME_HTML, NAME_HTML);
     // Real pages have stray end tags, which the peer forgives too.
     document->getParser()->setCallbackError([](const ZRError&, void*) {}, nullptr);
+  } else {
+    // The peer reads no DTD that a document names either, and the locale data's is not beside it.
+    document->getParser()->setFeature(ZRXmlParser::IGNORE_EXTERNAL_DTD, true);
   }
   MemoryStream in(bytes);
   document->load(in);
@@ -57,24 +63,67 @@ void addLoading(Table& table, const Input& input, Syntax syntax) {
        }});
 }
 
-// Both write into the same stream, which has its memory from the runs before.
+// Our tree keeps neither the DTD nor comments, so the peer's loses them too, to write the same.
+PeerTree loadToSave(const std::string& bytes) {
+  PeerTree tree = loadWithPeer(bytes, XML);
+  std::vector<xmlNode*> dropped, open = {reinterpret_cast<xmlNode*>(tree.get())};
+  while (!open.empty()) {
+    const xmlNode* parent = open.back();
+    open.pop_back();
+    for (xmlNode* child = parent->children; child; child = child->next) {
+      if (child->type == XML_DTD_NODE || child->type == XML_COMMENT_NODE) dropped.push_back(child);
+      if (child->type == XML_ELEMENT_NODE) open.push_back(child);
+    }
+  }
+  for (xmlNode* node : dropped) {
+    xmlUnlinkNode(node);
+    xmlFreeNode(node);
+  }
+  return tree;
+}
+
+void saveOurs(ZRDocument& document, std::ostream& out) {
+  document.save(out, nullptr, u"UTF-8");
+}
+
+void saveWithPeer(xmlDoc* tree, std::ostream& out) {
+  const auto write = [](void* stream, const char* bytes, int count) {
+    return static_cast<std::ostream*>(stream)->write(bytes, count) ? count : -1;
+  };
+  xmlSaveCtxt* saver = xmlSaveToIO(write, nullptr, &out, "UTF-8", 0);
+  xmlSaveDoc(saver, tree);
+  xmlSaveClose(saver);
+}
+
+// The peer ends the XML declaration and the document element with a line break, and that is the
+// only difference it may make. Returns the number of bytes it writes beyond ours.
+size_t checkSameOutput(ZRDocument& document, xmlDoc* tree, const std::string& name) {
+  std::ostringstream ours, peer;
+  saveOurs(document, ours);
+  saveWithPeer(tree, peer);
+  const std::string_view saved = ours.view();
+  const size_t declarationEnd = saved.find("?>") + 2;
+  const std::string expected = std::string(saved.substr(0, declarationEnd)) + '\n' +
+                               std::string(saved.substr(declarationEnd)) + '\n';
+  if (peer.view() != expected) throw std::runtime_error("the two do not save the same: " + name);
+  return expected.size() - saved.size();
+}
+
+// Both write into the same stream, which has its memory from the runs before, and tell how much
+// they wrote.
 void addSaving(Table& table, const Input& input) {
   const auto out = std::make_shared<std::ostringstream>();
-  const auto wroteAll = [out, &input] {
-    return static_cast<size_t>(out->tellp()) > input.bytes.size() / 2;
+  const auto written = [out] { return static_cast<uint64_t>(out->tellp()); };
+  const ZRPtr<ZRDocument> document = load(input.bytes, XML);
+  const PeerTree tree = loadToSave(input.bytes);
+  const size_t peerExtra = checkSameOutput(*document, tree.get(), input.name);
+  const auto ours = [=] {
+    saveOurs(*document, out->seekp(0));
+    return written();
   };
-  const auto ours = [=, document = load(input.bytes, XML)] {
-    document->save(out->seekp(0), nullptr, u"UTF-8");
-    return wroteAll();
-  };
-  const auto peer = [=, tree = loadWithPeer(input.bytes, XML)] {
-    const auto write = [](void* stream, const char* bytes, int count) {
-      return static_cast<std::ostream*>(stream)->write(bytes, count) ? count : -1;
-    };
-    xmlSaveCtxt* saver = xmlSaveToIO(write, nullptr, &out->seekp(0), "UTF-8", 0);
-    xmlSaveDoc(saver, tree.get());
-    xmlSaveClose(saver);
-    return wroteAll();
+  const auto peer = [=] {
+    saveWithPeer(tree.get(), out->seekp(0));
+    return written() - peerExtra;
   };
   table.contests.push_back(
       {"save a tree: " + input.name, "libxml2", input.bytes.size(), ours, peer});

@@ -18,9 +18,11 @@ inline std::string_view takeDocument(std::string_view input) {
 }
 
 inline ZRPtr<ZRXmlParser> makeParser(bool html, bool withCallback) {
-  ZRPtr<ZRXmlParser> parser = new ZRXmlParserImpl([](ZRUri&, ZRUri::ContentInfo*, bool) {
-    return std::unique_ptr<std::istream>(
-        s_externalText.empty() ? nullptr : new std::istringstream(s_externalText));
+  ZRPtr<ZRXmlParser> parser = new ZRXmlParserImpl([](const ZRUri& uri) {
+    return OpenedResource{
+        s_externalText.empty() ? nullptr : std::make_unique<std::istringstream>(s_externalText),
+        uri,
+        {}};
   });
   if (html) parser->setParserType(NAME_HTML, NAME_HTML);
   if (withCallback) parser->setCallbackError([](const ZRError&, void*) {}, nullptr);

@@ -1,5 +1,6 @@
 // The syntaxes of values, colours and links, and quoted strings.
 
+#include <cmath>
 #include <sstream>
 
 #include "foundation/text.h"
@@ -17,6 +18,11 @@ void parseValues(const UnicodeString& text, bool option) {
   const ZRValue value = ZRParser::parse(text);
   require(!value.isLiteralString() || ZRParser::parse(value.toValueText()) == value,
           "a string reads back");
+  // Six digits are written, so a real reads back as its text. Zero may lose its sign.
+  const float real = value.isReal() ? value.getRealValue() : 0;
+  require(real == 0 || !std::isfinite(real) ||
+              ZRParser::parse(value.toValueText()).toValueText() == value.toValueText(),
+          "a real reads back");
   (value * colorValue + value / value % value).toCssText();
   (-value).round().getIntegerValue();
   ZRUnicodeRange().parseUnicodeRange(text);

@@ -22,6 +22,10 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kLongestWait{1000};
 constexpr int kFirstFinalStatus = 200;
+constexpr int kStatusesPerClass = 100;
+constexpr int kRedirectionClass = 3;
+// "C:" begins a Windows path, not a URI.
+constexpr size_t kShortestScheme = 2;
 
 std::atomic<milliseconds::rep> silenceLimitMs = Download::kSilenceLimit.count();
 
@@ -104,6 +108,22 @@ using Handle = std::unique_ptr<Object, Releaser<release>>;
 
 bool startsIgnoringCase(const std::string& text, std::string_view prefix) {
   return strncasecmp(text.c_str(), prefix.data(), prefix.size()) == 0;
+}
+
+bool isAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isSchemeCharacter(char c) {
+  return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+// RFC 3986 section 3.1.
+bool hasScheme(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon < kShortestScheme || !isAsciiLetter(text[0]))
+    return false;
+  return std::all_of(text.begin(), text.begin() + colon, isSchemeCharacter);
 }
 
 std::string escapeForWire(std::string_view url) {
@@ -288,12 +308,27 @@ std::optional<DownloadError> Download::open(const std::string& url) {
   }
 }
 
+std::optional<DownloadError> Download::openFollowingRedirections(
+    const std::string& url, const RedirectionListener& onRedirection) {
+  std::string address = url;
+  for (int redirections = 0;; ++redirections) {
+    if (const auto error = open(address)) return error;
+    if (status() / kStatusesPerClass != kRedirectionClass || redirections == kMostRedirections)
+      return std::nullopt;
+    address = location();
+    if (address.empty()) return std::nullopt;
+    onRedirection(address);
+  }
+}
+
 int Download::status() const {
   return transfer_->status();
 }
 
 std::string Download::header(const char* name) const {
-  return transfer_->header(name);
+  std::string value = transfer_->header(name);
+  if (value.size() > kLongestHeader) value.clear();
+  return value;
 }
 
 std::string Download::resolve(const std::string& reference) const {
@@ -306,6 +341,11 @@ std::string Download::resolve(const std::string& reference) const {
     curl().url_get(url.get(), CURLUPART_URL, &text, 0);
   const Handle<char, &Curl::free> owner(text);
   return text ? text : "";
+}
+
+std::string Download::location() const {
+  const std::string location = header("Location");
+  return location.empty() || hasScheme(location) ? location : resolve(location);
 }
 
 std::optional<size_t> Download::read(char* target, size_t room) {

@@ -1,11 +1,13 @@
 // HTTP and HTTPS requests, over libcurl. The system's proxy settings apply, certificates are
-// verified, and redirections are left to the caller.
+// verified, and redirections are followed here rather than by libcurl, so that every reader of the
+// web follows them by one rule and a caller learns each address it is led to.
 
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +37,14 @@ struct DownloadError {
 class Download {
 public:
   static constexpr std::chrono::milliseconds kSilenceLimit = std::chrono::seconds(30);
+  /// Followed by openFollowingRedirections(); the one after them is not.
+  static constexpr int kMostRedirections = 9;
+  /// A longer header counts as absent, as it would for a reader with a buffer of 2 KiB.
+  static constexpr size_t kLongestHeader = 2047;
+
+  /// Hears the address a redirection leads to while the redirection is the response, before the
+  /// address is opened.
+  using RedirectionListener = std::function<void(const std::string& address)>;
 
   /// For the requests that start after it, in every thread; returns the limit it replaces. Meant
   /// for tests, which cannot wait for the usual one.
@@ -51,18 +61,27 @@ public:
   /// Abandons the previous request, sends one for `url` and waits for the headers. What may not
   /// stand in an address is escaped.
   std::optional<DownloadError> open(const std::string& url);
+  /// open(), then the same for the Location of each redirection (3xx), up to kMostRedirections of
+  /// them. A relative Location is resolved against the address that gave it; an absolute one is
+  /// taken as written. Without an error, the response is the first that is no redirection, or the
+  /// redirection that is not followed: the one past the limit, or one without a usable Location.
+  std::optional<DownloadError> openFollowingRedirections(const std::string& url,
+                                                         const RedirectionListener& onRedirection);
 
   int status() const;
-  /// Empty if the response has no such header.
+  /// Empty if the response has no such header, or one longer than kLongestHeader.
   std::string header(const char* name) const;
-  /// A relative `reference` resolved against the request's address (RFC 3986); empty on failure.
-  std::string resolve(const std::string& reference) const;
 
   /// Waits for more of the body and returns its count: 0 at the end, nothing if it breaks off.
   std::optional<size_t> read(char* target, size_t room);
 
 private:
   class Transfer;
+
+  /// A relative `reference` resolved against the request's address (RFC 3986); empty on failure.
+  std::string resolve(const std::string& reference) const;
+  /// Where the response redirects to; empty if it gives no usable address.
+  std::string location() const;
 
   DownloadSettings settings_;
   std::string url_;

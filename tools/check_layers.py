@@ -22,16 +22,14 @@ BELOW = {
     "xml": {"io", "values", "foundation", "platform"},
 }
 
-# The references that run upward, each kept inside the one source file that needs it, with the
-# highest layer it may reach. (A name made from a value needs no include: the name's header
-# declares the value class and takes it through a template.)
+# The references that run upward, each kept inside the one source file that needs it, with the one
+# header it may reach. (A name made from a value needs no include: the name's header declares the
+# value class and takes it through a template.)
 UPWARD = {
-    "values/quoting.cpp": "io",  # unescaping a URI in a quoted value
-    "values/syntax/link_syntax.cpp": "io",  # unquoting and unescaping the URI of a link
-    "io/zip/part_reader.cpp": "xml",  # an Office package reading its XML parts
+    "values/quoting.cpp": "dazodade/io/uri.h",  # unescaping a URI in a quoted value
+    "values/syntax/link_syntax.cpp": "dazodade/io/uri.h",  # unquoting and unescaping a link's URI
+    "io/zip/part_reader.cpp": "xml/parser/self_contained_parser.h",  # a package reading its XML
 }
-
-ORDER = ["platform", "foundation", "values", "io", "xml"]
 
 # Quoted includes, and the public headers however they are written.
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<(dazodade/[^>]+)>)')
@@ -49,13 +47,10 @@ def layer(path):
     return parts[0] if parts and parts[0] in BELOW else "outside"
 
 
-def allowed(source, header_layer, source_layer):
+def allowed(source, header, header_layer, source_layer):
     if header_layer is None or header_layer in (source_layer, *BELOW[source_layer]):
         return True
-    reach = UPWARD.get(source)
-    if reach is None or header_layer not in ORDER:
-        return False
-    return ORDER.index(header_layer) <= ORDER.index(reach)
+    return UPWARD.get(source) == header
 
 
 def faults(source):
@@ -69,7 +64,7 @@ def faults(source):
                 continue
             header = match.group(1) or match.group(2)
             header_layer = layer(header)
-            if not allowed(source, header_layer, source_layer):
+            if not allowed(source, header, header_layer, source_layer):
                 yield (f"{source}:{number}: {source_layer} includes {header}, "
                        f"which is {header_layer}")
 

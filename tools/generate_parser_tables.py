@@ -104,8 +104,8 @@ def write(file_name, source, lines):
     (TARGET / file_name).write_text("\n".join([*head, *lines]) + "\n")
 
 
-write("entity_sets.inc", "the entity lists of HTML 4.01, MathML 2.0 and the WHATWG HTML Standard",
-      entity_lines())
+write("builtin_entities.inc",
+      "the entity lists of HTML 4.01, MathML 2.0 and the WHATWG HTML Standard", entity_lines())
 write("legacy_entities.inc", "the WHATWG HTML Standard's named character references",
       legacy_lines())
 write("iso_8859.inc", "the Unicode consortium's mappings of the bytes A0 to FF", iso_8859_lines())

@@ -45,17 +45,17 @@ std::pair<std::string_view, std::string_view> sortKey(const icu::Locale& locale)
 
 }  // namespace
 
-ZRLang::ZRLang() : locale_(icu::Locale::getRoot()) {}
+ZRLang::ZRLang() : icu::Locale(icu::Locale::getRoot()) {}
 
-ZRLang::ZRLang(const UnicodeString& tag) : locale_(terminologyForm(tag).c_str()) {}
+ZRLang::ZRLang(const UnicodeString& tag) : icu::Locale(terminologyForm(tag).c_str()) {}
 
 ZRLang::ZRLang(const char* tag) : ZRLang(static_cast<const UnicodeString&>(ZRCStr(tag))) {}
 
-ZRLang::ZRLang(const UnicodeString& language, const UnicodeString& country)
-    : locale_(terminologyForm(language).c_str(),
-              toView(country) == kNone ? "" : ZRCStr(country).c_str()) {}
+ZRLang::ZRLang(const UnicodeString& languageCode, const UnicodeString& countryCode)
+    : icu::Locale(terminologyForm(languageCode).c_str(),
+                  toView(countryCode) == kNone ? "" : ZRCStr(countryCode).c_str()) {}
 
-ZRLang::ZRLang(icu::Locale locale) : locale_(std::move(locale)) {}
+ZRLang::ZRLang(icu::Locale locale) : icu::Locale(std::move(locale)) {}
 
 ZRLang ZRLang::getDefaultLocale() {
   return icu::Locale::getDefault();
@@ -67,23 +67,23 @@ bool ZRLang::isDefaultLocaleJapanese() {
 }
 
 bool ZRLang::operator<(const ZRLang& other) const {
-  return sortKey(locale_) < sortKey(other.locale_);
+  return sortKey(*this) < sortKey(other);
 }
 
 UnicodeString ZRLang::getLanguage() const {
-  return fromUtf8(locale_.getLanguage());
+  return fromUtf8(getLocale().getLanguage());
 }
 
 UnicodeString ZRLang::getCountry() const {
-  return fromUtf8(locale_.getCountry());
+  return fromUtf8(getLocale().getCountry());
 }
 
 UnicodeString ZRLang::getISO3Language() const {
-  return fromUtf8(locale_.getISO3Language());
+  return fromUtf8(getLocale().getISO3Language());
 }
 
 UnicodeString ZRLang::getISO3Country() const {
-  return fromUtf8(locale_.getISO3Country());
+  return fromUtf8(getLocale().getISO3Country());
 }
 
 UnicodeString ZRLang::toString() const {

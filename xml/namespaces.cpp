@@ -24,7 +24,10 @@ ZRName ZRNamespaceMap::getPrefixOf(ZRName ns) const {
 }
 
 void ZRNamespaceMap::setNamespace(ZRName prefix, ZRName ns) {
-  if (manager_) manager_->frameChanges(depth_);
+  if (manager_) {
+    manager_->frameChanges(depth_);
+    if (prefix.isEmpty() && !hasPrefix(prefix)) ++manager_->defaultDeclarations_;
+  }
   ZRName& bound = entries_[prefix];
   cursor_ = entries_.begin();
   cursorIndex_ = 0;
@@ -143,8 +146,8 @@ const ZRNamespaceManager::Index& ZRNamespaceManager::indexUpTo(int depth) const 
   return *index_;
 }
 
-void ZRNamespaceManager::frameChanges(int depth) {
-  if (index_) index_->forgetFrom(depth);
+void ZRNamespaceManager::forgetIndexFrom(int depth) {
+  index_->forgetFrom(depth);
 }
 
 ZRNamespaceManager::ZRNamespaceManager() {
@@ -159,16 +162,9 @@ ZRNamespaceManager::~ZRNamespaceManager() {
     if (frame.map) frame.map->manager_ = nullptr;
 }
 
-bool ZRNamespaceManager::popScope() {
-  if (getDepth() == 0) return false;
-  frameChanges(getDepth());
-  if (ZRNamespaceMap* map = frames_.back().map) map->manager_ = nullptr;
-  frames_.pop_back();
-  return true;
-}
-
-ZRNamespaceMap* ZRNamespaceManager::getScopeMap(int depth) const {
-  return depth >= 0 && depth <= getDepth() ? frames_[depth].map.get() : nullptr;
+void ZRNamespaceManager::letGoOf(ZRNamespaceMap& map) {
+  map.manager_ = nullptr;
+  if (map.hasPrefix(EMPTY_NAME)) --defaultDeclarations_;
 }
 
 ZRName ZRNamespaceManager::getScopePrefix(int i) const {
@@ -179,14 +175,6 @@ ZRName ZRNamespaceManager::getScopePrefix(int i) const {
 ZRName ZRNamespaceManager::getScopeNamespace(int i) const {
   const ZRNamespaceMap* map = frames_.back().map;
   return map ? map->getNamespaceAt(i) : ZRName();
-}
-
-void ZRNamespaceManager::setScopeElement(ZRName prefix, ZRName localName, ZRName ns) {
-  frameChanges(getDepth());
-  Frame& frame = frames_.back();
-  frame.elementPrefix = prefix;
-  frame.elementLocalName = localName;
-  frame.elementNamespace = ns;
 }
 
 void ZRNamespaceManager::declarePrefix(ZRName prefix, ZRName ns) {
@@ -209,6 +197,7 @@ ZRName ZRNamespaceManager::lookupPrefix(ZRName ns) const {
 }
 
 ZRName ZRNamespaceManager::getDefaultNamespace() const {
+  if (defaultDeclarations_ == 0) return {};
   return ask({Question::DEFAULT_NAMESPACE}).value_or(EMPTY_NAME);
 }
 

@@ -34,8 +34,9 @@ bool isServed(uint32_t id) {
 
 // Block by block, since the stream's size is only a claim.
 std::string readAll(ZROleCompStream& stream) {
+  constexpr size_t kBlockSize = 4096;
   std::string bytes;
-  unsigned char block[4096];
+  unsigned char block[kBlockSize];
   while (const int count = stream.OLEread(block, sizeof block))
     bytes.append(reinterpret_cast<const char*>(block), count);
   return bytes;

@@ -7,7 +7,6 @@
 #include "dazodade/foundation/char.h"
 
 #include "foundation/text.h"
-#include "io/uri/uri_text.h"
 #include "platform/download.h"
 
 namespace DAZodadeNS {
@@ -18,8 +17,6 @@ using platform::DownloadError;
 
 constexpr size_t kPutBackSize = 16;
 constexpr size_t kBlockSize = 8192;
-constexpr int kMostRedirections = 9;
-constexpr size_t kLongestHeader = 2047;
 constexpr char kDefaultUserAgent[] = "Orrimet Common Library for Windows (x64) (1,0,0,0)";
 
 constexpr int kStatusesPerClass = 100;
@@ -37,19 +34,6 @@ UnicodeString describe(const DownloadError& error) {
 
 UnicodeString describeStatus(int status) {
   return u"HTTP status is " + decimalText(status);
-}
-
-std::string headerOf(const Download& download, const char* name) {
-  std::string value = download.header(name);
-  if (value.size() > kLongestHeader) value.clear();
-  return value;
-}
-
-// Empty if there is no usable one.
-std::string locationOf(const Download& download) {
-  const std::string location = headerOf(download, "Location");
-  const bool isRelative = !location.empty() && !hasScheme(toView(fromUtf8(location)));
-  return isRelative ? download.resolve(location) : location;
 }
 
 UnicodeString charsetOf(std::u16string_view parameters) {
@@ -99,29 +83,32 @@ void ZRUriStreamBuf::openUrl(const UnicodeString& url, const RequestInfo& reques
   download_ = std::move(download);
 }
 
-bool ZRUriStreamBuf::followRedirections(Download& download, std::string address) {
-  std::optional<DownloadError> error;
-  for (int redirections = 0; !(error = download.open(address)); ++redirections) {
-    status_ = download.status();
-    if (status_ / kStatusesPerClass != REDIRECTION) return true;
-    address = locationOf(download);
-    if (redirections == kMostRedirections || address.empty()) break;
-    // The final address becomes a document's base, so a server must not make it a local file.
-    if (!Download::checkScheme(address)) finalUrl_ = fromUtf8(address);
+bool ZRUriStreamBuf::followRedirections(Download& download, const std::string& address) {
+  const std::optional<DownloadError> error =
+      download.openFollowingRedirections(address, [&](const std::string& next) {
+        status_ = download.status();
+        // The final address becomes a document's base, so a server must not make it a local file.
+        if (!Download::checkScheme(next)) finalUrl_ = fromUtf8(next);
+      });
+  if (error) {
+    errorText_ = describe(*error);
+    return false;
   }
-  errorText_ = error ? describe(*error) : describeStatus(status_);
+  status_ = download.status();
+  if (status_ / kStatusesPerClass != REDIRECTION) return true;
+  errorText_ = describeStatus(status_);
   return false;
 }
 
 void ZRUriStreamBuf::readContentHeaders(const Download& download) {
-  contentType_ = fromUtf8(headerOf(download, "Content-Type"));
+  contentType_ = fromUtf8(download.header("Content-Type"));
   if (const int32_t semicolon = contentType_.indexOf(u';'); semicolon >= 0) {
     charset_ = charsetOf(toView(contentType_).substr(semicolon));
     contentType_.truncate(semicolon);
     contentType_.trim();
   }
-  contentLanguage_ = fromUtf8(headerOf(download, "Content-Language"));
-  contentLength_ = toLength(headerOf(download, "Content-Length"));
+  contentLanguage_ = fromUtf8(download.header("Content-Language"));
+  contentLength_ = toLength(download.header("Content-Length"));
 }
 
 }  // namespace DAZodadeNS

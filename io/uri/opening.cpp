@@ -50,12 +50,44 @@ std::unique_ptr<std::istream> openData(const ZRUri& uri, ZRUri::ContentInfo* inf
   return stream;
 }
 
+// A URI whose text stands as it was given: an address that a download was read from is one already.
+class AddressAsRead : public ZRUri {
+public:
+  explicit AddressAsRead(const UnicodeString& text) { text_ = text; }
+};
+
+std::unique_ptr<std::istream> openByScheme(const ZRUri& uri, OpenedResource& opened,
+                                           UnicodeString* errorText) {
+  if (uri.isFile()) return openFile(uri);
+  if (uri.isDataScheme()) return openData(uri, &opened.info);
+  if (uri.isJarScheme()) return openJarUri(toView(uri.toString()), &opened.info, errorText);
+
+  UnicodeString finalUrl;
+  std::unique_ptr<std::istream> download = openDownload(uri, &opened.info, errorText, finalUrl);
+  if (!finalUrl.isEmpty()) opened.address = AddressAsRead(finalUrl);
+  return download;
+}
+
 int resolverWriteCallback(int length, const char* data, void* context) {
   if (length > 0) static_cast<ZRMemStream*>(context)->write(data, length);
   return 0;
 }
 
 }  // namespace
+
+OpenedResource openUri(const ZRUri& uri, const ZRUri::ContentInfo* request,
+                       UnicodeString* errorText) {
+  // Made empty, which throws nothing, so that copying the URI and the request is guarded too.
+  OpenedResource opened;
+  try {
+    opened.address = uri;
+    if (request) opened.info = *request;
+    opened.stream = openByScheme(uri, opened, errorText);
+  } catch (...) {
+    if (errorText) *errorText = u"Unknown exception";
+  }
+  return opened;
+}
 
 void resetContentInfo(ZRUri::ContentInfo* info, const UnicodeString& contentType) {
   if (!info) return;
@@ -66,19 +98,10 @@ void resetContentInfo(ZRUri::ContentInfo* info, const UnicodeString& contentType
 }
 
 std::istream* ZRUri::getIStream(ContentInfo* info, UnicodeString* errorText, bool follow) const {
-  try {
-    if (isFile()) return openFile(*this).release();
-    if (isDataScheme()) return openData(*this, info).release();
-    if (isJarScheme()) return openJarUri(toView(text_), info, errorText).release();
-
-    UnicodeString finalUrl;
-    std::unique_ptr<std::istream> download = openDownload(*this, info, errorText, finalUrl);
-    if (follow && !finalUrl.isEmpty()) text_ = finalUrl;
-    return download.release();
-  } catch (...) {
-    if (errorText) *errorText = u"Unknown exception";
-    return nullptr;
-  }
+  OpenedResource opened = openUri(*this, info, errorText);
+  if (info) *info = std::move(opened.info);
+  if (follow && opened.stream) text_ = std::move(opened.address.text_);
+  return opened.stream.release();
 }
 
 std::ostream* ZRUri::getOStream(bool truncate) const {

@@ -2,23 +2,14 @@
 
 #include <istream>
 
-#include "xml/parser/parser_impl.h"
+#include "xml/parser/self_contained_parser.h"
 
 namespace DAZodadeNS {
-namespace {
-
-std::unique_ptr<std::istream> openNothing(ZRUri& /*uri*/, ZRUri::ContentInfo* /*info*/,
-                                          bool /*follow*/) {
-  return nullptr;
-}
-
-}  // namespace
 
 bool PartReader::read(ZRZipFileEntry* part, const std::function<bool(PartReader&)>& visit) try {
   if (!part) return false;
   const std::unique_ptr<std::istream> stream(part->getUncompressedStream(true));
-  const ZRPtr<ZRXmlParser> parser = new ZRXmlParserImpl(openNothing);
-  parser->setFeature(ZRXmlParser::IGNORE_EXTERNAL_DTD, true);
+  const ZRPtr<ZRXmlParser> parser = markup::createSelfContainedParser();
   parser->setInput(*stream, ZREmptyString::EMPTY_VALUE, ZREmptyString::EMPTY_VALUE);
 
   PartReader reader(*parser);

@@ -13,10 +13,8 @@
 namespace DAZodadeNS::platform {
 namespace {
 
-constexpr int kMostRedirections = 20;
-constexpr int kStatusOk = 200;
-constexpr int kFirstRedirectionStatus = 300;
-constexpr int kFirstErrorStatus = 400;
+constexpr int kStatusesPerClass = 100;
+constexpr int kSuccessClass = 2;
 
 std::string takeString(void* allocated) {
   const std::unique_ptr<void, xmlFreeFunc> owner(allocated, xmlFree);
@@ -46,14 +44,11 @@ std::string readAll(Input& input, const std::string& address) {
 Source fetchDownload(const std::string& address) {
   Download download({});
   std::string url = address;
-  for (int count = 0; count <= kMostRedirections && !download.open(url); ++count) {
-    const int status = download.status();
-    if (status < kStatusOk || status >= kFirstErrorStatus) break;
-    if (status < kFirstRedirectionStatus)
-      return {escape(url, "%:/?#[]@$&+,;="), readAll(download, address)};
-    url = download.resolve(download.header("Location"));
-  }
-  throw LoadFailure{"Cannot download " + address};
+  const auto error =
+      download.openFollowingRedirections(address, [&](const std::string& next) { url = next; });
+  if (error || download.status() / kStatusesPerClass != kSuccessClass)
+    throw LoadFailure{"Cannot download " + address};
+  return {escape(url, "%:/?#[]@$&+,;="), readAll(download, address)};
 }
 
 std::string unescape(const std::string& text) {

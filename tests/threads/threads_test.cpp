@@ -5,6 +5,7 @@
 
 #include <barrier>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,24 @@ void download(const Fixture& fixture, int round) {
   EXPECT_EQ(uri.toString(), fixture.server.url("/data/doc.xml"));
 }
 
+// A loaded node handed to another thread, which releases it after its document has gone.
+void handedOver(const Fixture& /*fixture*/, int round) {
+  static std::mutex mutex;
+  static ZRPtr<ZRNode> passed;
+  ZRPtr<ZRNode> kept;
+  {
+    const ZRPtr<ZRDocument> document = new ZRDocument;
+    document->loadXml(u"<doc a='an attribute value of some length'>text " +
+                      ZRUtil::toString(round) + u" that is long enough to be stored apart</doc>");
+    kept = document->getDocumentElement()->getFirstChild();
+  }
+  const std::scoped_lock lock(mutex);
+  std::swap(kept, passed);
+  if (kept) {
+    EXPECT_EQ(kept->getText().indexOf(u"text "), 0);
+  }
+}
+
 // Run-time names die with the shared table, which the documents of other threads may release.
 void names(int thread) {
   const ZRSharedNameTableRef keep;
@@ -139,7 +158,8 @@ void temporaryFiles(int /*thread*/) {
 
 TEST(Threads, LoadSaveAndFreeDocumentsWhileOthersUseTheTablesFromAColdStart) {
   const Fixture fixture;
-  const std::function<void(const Fixture&, int)> documents[] = {html, mathml, sharedDtd, download};
+  const std::function<void(const Fixture&, int)> documents[] = {html, mathml, sharedDtd, download,
+                                                                handedOver};
   const std::function<void(int)> others[] = {names, numbers, temporaryFiles};
 
   std::vector<std::function<void(int)>> work;

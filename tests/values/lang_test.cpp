@@ -40,6 +40,16 @@ TEST(Lang, TheNullLanguageIsNotTheDefaultOne) {
   icu::Locale::setDefault(previous, status);
 }
 
+TEST(Lang, IsTheLocaleItself) {
+  const ZRLang turkish(u"tr-TR");
+  EXPECT_EQ(&turkish.getLocale(), &turkish);
+  EXPECT_EQ(UnicodeString(u"i").toUpper(turkish), u"\u0130");
+  const icu::Locale& locale = ZRLang(u"ger-CH");
+  EXPECT_STREQ(locale.getName(), "de_CH");
+  const icu::Locale german("de");
+  EXPECT_TRUE(ZRLang("ger") == german && german == ZRLang("ger") && german != ZRLang("de-CH"));
+}
+
 TEST(Lang, OrderIsByLanguageThenCountry) {
   EXPECT_TRUE(ZRLang("de") < ZRLang("de-CH"));
   EXPECT_TRUE(ZRLang("de-CH") < ZRLang("en"));

@@ -84,6 +84,16 @@ TEST(Numbering, ALanguageWithoutACountryHasItsOwnAlphabet) {
   });
 }
 
+TEST(Numbering, ALanguageWithAScriptTakesOnlyAnAlphabetOfThatScript) {
+  expectAll({
+      {u"a", 6, u"ђ", "sr-Cyrl"},
+      {u"a", 6, u"f", "sr-Latn"},
+      {u"\u0430", 6, u"е", "sr-Latn"},
+      {u"a", 27, u"ß", "de-Latn"},
+      {u"A", 3, u"C", "el-Latn"},
+  });
+}
+
 TEST(Numbering, RomanNumerals) {
   expectAll({
       {u"i", 1484, u"mcdlxxxiv"},

@@ -146,5 +146,37 @@ TEST(Parser, KeepsAllButASingleValueAsText) {
   }
 }
 
+TEST(Parser, ReadsTheExponentsThatValueTextWrites) {
+  const std::pair<UnicodeString, UnicodeString> cases[] = {
+      {u"1e-005em", u"real:1e-005em"},
+      {u"1.5e+006", u"real:1.5e+006"},
+      {u"-2.5E-3pt", u"real:-0.0025pt"},
+      {u"1e3", u"real:1000"},
+      {u"1e3em", u"real:1000em"},
+      {u"1em", u"real:1em"},
+      {u"2ex", u"real:2ex"},
+      {u"12", u"int:12"},
+      {u"1e", u"text:1e"},
+      {u"2e+", u"text:2e+"},
+      {u"1e3 x", u"text:1e3 x"},
+      // An exponent is part of a number only right after its 'e', and whole.
+      {u"1e 3", u"text:1e 3"},
+      {u"1e- 3", u"text:1e- 3"},
+      {u"2E +3pt", u"text:2E +3pt"},
+      {u"1e3.5", u"text:1e3.5"},
+      {u"1e.5", u"text:1e.5"},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(describe(ZRParser::parse(text)), value);
+
+  const float magnitudes[] = {1e-5f, 3.25e-7f, 1.5e6f, 4e10f, 1e30f};
+  const ZRUnitType units[] = {UNIT_NUMBER, UNIT_PERCENTAGE, UNIT_EM, UNIT_PT, UNIT_LINES};
+  for (const float magnitude : magnitudes) {
+    for (const ZRUnitType unit : units) {
+      const ZRValue value(-magnitude, unit);
+      EXPECT_EQ(describe(ZRParser::parse(value.toValueText())), describe(value));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace DAZodadeNS

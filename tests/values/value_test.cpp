@@ -240,6 +240,14 @@ TEST(Containers, MembersAreUniqueAndInTheOrderOfTheirNames) {
   EXPECT_EQ(compound.toString(), u"{left: 2}");
 }
 
+TEST(Containers, IteratorOverNoMapWalksNothing) {
+  ZRNamedValueMapIterator members(ZRValue(1).getNamedValueMap());
+  members.setToEnd();
+  EXPECT_FALSE(members.hasPrevious());
+  members.setToStart();
+  EXPECT_FALSE(members.hasNext());
+}
+
 TEST(Containers, NestingCostsNoStack) {
   constexpr int kDepth = 200'000;
   const ZRValue shared = listOf({listOf({1})});

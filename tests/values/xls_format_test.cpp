@@ -1,6 +1,7 @@
 #include "dazodade/values/xls_format.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "tests/values/values_support.h"
@@ -197,6 +198,52 @@ TEST(XlsFormat, GeneralSuitsTheWidth) {
   }
 }
 
+// Narrower cells take fewer decimals, then a shorter scientific form; only where even the
+// shortest form would overflow is the cell filled with '#'. A minus sign takes one position.
+TEST(XlsFormat, GeneralFitsEveryWidthCountingTheSignOnce) {
+  const struct {
+    double value;
+    UnicodeString byWidth[12];
+  } cases[] = {
+      {1.23456789,
+       {u"1", u"1", u"1.2", u"1.23", u"1.235", u"1.2346", u"1.23457", u"1.234568", u"1.2345679",
+        u"1.2345679", u"1.2345679", u"1.2345679"}},
+      {-1.23456789,
+       {u"#", u"-1", u"-1", u"-1.2", u"-1.23", u"-1.235", u"-1.2346", u"-1.23457", u"-1.234568",
+        u"-1.234568", u"-1.234568", u"-1.234568"}},
+      {-12345.6789,
+       {u"#", u"##", u"###", u"####", u"#####", u"-12345", u"-12346", u"-12345.7", u"-12345.68",
+        u"-12345.68", u"-12345.68", u"-12345.68"}},
+      {-123456789.5,
+       {u"#", u"##", u"###", u"####", u"#####", u"-1E+08", u"-1E+08", u"-1.2E+08", u"-1.23E+08",
+        u"-123456789", u"-123456789", u"-123456789.5"}},
+  };
+  for (const auto& [value, byWidth] : cases) {
+    for (int width = 1; width <= 12; ++width) {
+      Xls::CELLV cell{1, value, {}};
+      UnicodeString out;
+      Xls().fmtnum(&cell, width, u"General", out, nullptr);
+      EXPECT_EQ(out, byWidth[width - 1]) << value << " at width " << width;
+    }
+  }
+}
+
+// Without a section to check the width, General must keep to it by itself.
+TEST(XlsFormat, GeneralNeverOverflowsItsWidth) {
+  const double values[] = {1.23456789,  9.99999999, 12345.6789, 123456789.5, 0.123456789,
+                           0.000123456, 1.5e-12,    1.5e20,     99999.99999, 1234567.5};
+  for (const double magnitude : values) {
+    for (const double value : {magnitude, -magnitude}) {
+      for (int width = 1; width <= 12; ++width) {
+        Xls::CELLV cell{1, value, {}};
+        UnicodeString out;
+        Xls().fmtnum(&cell, width, u"@", out, nullptr);
+        EXPECT_LE(out.length(), width) << value << " at width " << width << ": " << out;
+      }
+    }
+  }
+}
+
 TEST(XlsFormat, GeneralInASection) {
   expectAll({
       {u"General;[Red]General", -5, u"-5"},
@@ -293,6 +340,27 @@ TEST(XlsFormat, FitsAndFillsTheCell) {
 
   EXPECT_EQ(xls.FormatString(u"0*-", 5), u"5-");
   EXPECT_FALSE(xls.isFill());
+}
+
+TEST(XlsFormat, FormattingOnlyReadsTheSection) {
+  Xls xls;
+  Xls::FMT2 compiled;
+  ASSERT_EQ(xls.fmtget(u"0.00E+00;General", &compiled), 1);
+  Xls::FMT& exponent = compiled.sections[0];
+  const std::pair<double, UnicodeString> cases[] = {
+      {-12345, u"-1.23E+04"}, {0.000123456, u"1.23E-04"}, {-12345, u"-1.23E+04"}};
+  UnicodeString out;
+  for (const auto& [value, expected] : cases) {
+    EXPECT_EQ(xls.fmtnumN(&exponent, value, 100, out), 0);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(exponent.minusPending, Xls::SIGN_NONE) << value;
+    EXPECT_EQ(exponent.expSign, Xls::SIGN_NONE) << value;
+  }
+  // The one sign that a section carries in: that of the number whose magnitude it is handed.
+  Xls::FMT& general = compiled.sections[1];
+  general.valueSign = Xls::SIGN_NEGATIVE;
+  EXPECT_EQ(xls.fmtnumN(&general, 5, 100, out), 0);
+  EXPECT_EQ(out, u"-5");
 }
 
 TEST(XlsFormat, TextGoesThroughTheTextSection) {

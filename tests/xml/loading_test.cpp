@@ -9,6 +9,7 @@
 #include "dazodade/xml/document.h"
 #include "dazodade/xml/xml_util.h"
 
+#include "tests/support/http_server.h"
 #include "tests/xml/tree_support.h"
 
 namespace DAZodadeNS {
@@ -319,6 +320,30 @@ TEST(Loading, AfterForgivenErrorsTheDocumentHoldsOneElementAndNoText) {
   }
 }
 
+// The document and its DTD are known by the address that was read; an entity by the one it names.
+TEST(Loading, ARedirectedDownloadIsKnownByTheAddressItWasReadFrom) {
+  test::HttpServer server;
+  for (const std::string dir : {"first", "final"}) server.serve("/" + dir + "/part", {dir});
+  server.serve("/final/a.dtd", {"<!ENTITY fromDtd SYSTEM 'part'>"});
+  server.serve("/final/p.ent", {"<!ENTITY fromEntity SYSTEM 'part'>"});
+  server.serve("/final/doc", {.body = "<!DOCTYPE a SYSTEM '/first/a.dtd' ["
+                                      "<!ENTITY % p SYSTEM '/first/p.ent'> %p;"
+                                      "<!ENTITY fromDocument SYSTEM 'part'>]>"
+                                      "<a>&fromDocument;&fromDtd;&fromEntity;<br></a>",
+                              .headers = {{"Content-Type", "text/html"}}});
+  for (const std::string name : {"a.dtd", "p.ent"})
+    server.redirect("/first/" + name, "/final/" + name);
+  server.redirect("/first/doc", "/final/doc");
+
+  ZRUri uri(server.url("/first/doc"));
+  ZRDocument doc;
+  doc.load(uri);
+  // The type that the final response gave chose HTML, which closes the "br".
+  EXPECT_EQ(xmlOf(doc), R"(<a xmlns="http://www.w3.org/1999/xhtml">finalfinalfirst<br/></a>)");
+  EXPECT_EQ(uri.toString(), server.url("/final/doc"));
+  EXPECT_EQ(doc.getDocumentUri(), uri.toString());
+}
+
 TEST(PullMode, AClonedElementIsNotLoadingAndLeavesTheLoaderAlone) {
   std::istringstream stream("<a><b>1</b><c/></a>");
   ZRDocument doc;
@@ -333,6 +358,89 @@ TEST(PullMode, AClonedElementIsNotLoadingAndLeavesTheLoaderAlone) {
   const ZRPtr<ZRNode> deep = a->cloneNode(true);
   EXPECT_FALSE(isAnyLoading(*deep));
   EXPECT_EQ(xmlOf(doc, deep), "<a><b>1</b><c/></a>");
+}
+
+// The parser's input is the new load's, whether or not it could be opened: the unfinished load
+// before it ends where it is, and reading what it built drives no load.
+TEST(PullMode, ANewLoadEndsTheUnfinishedOne) {
+  const std::function<void(ZRDocument&, ZRNode*)> newLoads[] = {
+      [](ZRDocument& doc, ZRNode*) {
+        EXPECT_EQ(errorOf([&] { doc.load(u"/absent.xml"); }).getErrorCode(), ERR_CANNOT_OPEN_FILE);
+      },
+      [](ZRDocument& doc, ZRNode* other) { doc.loadXml(u"<x/>", other); },
+  };
+  for (const auto& newLoad : newLoads) {
+    std::istringstream stream("<a><b>1</b><c/></a>");
+    ZRDocument doc;
+    doc.setPullMode(true);
+    doc.load(stream);
+    ZRNode* a = doc.getFirstChild();
+    ASSERT_EQ(a->getFirstChild()->getLocalName(), name("b"));
+    const ZRPtr<ZRNode> other = doc.createElement(name("other"));
+    newLoad(doc, other);
+    EXPECT_FALSE(isAnyLoading(doc));
+    EXPECT_EQ(xmlOf(doc), "<a><b/></a>");
+    EXPECT_EQ(doc.getLastLoadingNode(), nullptr);
+  }
+}
+
+// Loaded nodes share storage, which must last while any of them is held, and must go with them.
+TEST(Loading, HeldNodesOutliveTheirDocumentWithTheirTexts) {
+  const UnicodeString kLong = u" that is longer than a node keeps within itself: caf\u00e9 \u7d44";
+  ZRPtr<ZRElement> element;
+  ZRPtr<ZRAttr> attribute;
+  ZRPtr<ZRNode> text, removed;
+  {
+    const ZRPtr<ZRDocument> doc = new ZRDocument;
+    doc->loadXml(u"<r><a k='value" + kLong + u"'>text" + kLong + u"</a><b><c>kept" + kLong +
+                 u"</c></b><d>dropped" + kLong + u"</d></r>");
+    ZRElement* root = doc->getDocumentElement();
+    element = root->getFirstChild();
+    attribute = element->getAttributeNode(name("k"));
+    text = element->getFirstChild();
+    removed = root->removeChild(root->getChildNodeByName(name("b")));
+    root->removeChild(root->getLastChild());
+  }
+  EXPECT_EQ(attribute->getText(), u"value" + kLong);
+  element.reset();
+  EXPECT_EQ(text->getText(), u"text" + kLong);
+  EXPECT_EQ(removed->getFirstChild()->getFirstChild()->getText(), u"kept" + kLong);
+}
+
+TEST(Loading, HostNodesAmongLoadedOnesAreFreedWithTheDocument) {
+  ZRPtr<ZRNode> text;
+  {
+    const ZRPtr<HostDocument> doc = new HostDocument;
+    doc->loadXml(u"<r><upper width='3' k='v'>loaded text</upper><a>more</a></r>");
+    EXPECT_EQ(HostElement::alive, 3);
+    text = doc->getDocumentElement()->getFirstChild()->getFirstChild();
+    doc->loadXml(u"<r>again</r>");
+    EXPECT_EQ(HostElement::alive, 1);
+  }
+  EXPECT_EQ(HostElement::alive, 0);
+  EXPECT_EQ(text->getText(), u"LOADED TEXT");
+}
+
+// After each edit a node has storage of its own, or the tree holds nodes from elsewhere, so that
+// freeing the document must visit every node. LeakSanitizer tells if it does not.
+TEST(Loading, EditedTreesAreStillFreedWhole) {
+  const UnicodeString kLong = u"long enough to be stored apart from the node, and then some more";
+  const std::function<void(ZRDocument&, ZRElement&)> edits[] = {
+      [](ZRDocument& doc, ZRElement& a) { a.appendChild(doc.createElement(name("made"))); },
+      [&](ZRDocument&, ZRElement& a) { a.getFirstChild()->setText(kLong); },
+      [&](ZRDocument&, ZRElement& a) { a.setAttribute(name("k"), ZRValue(kLong, UNIT_PT)); },
+      [&](ZRDocument&, ZRElement& a) { a.setAttribute(name("k"), kLong); },
+      [](ZRDocument&, ZRElement& a) { EXPECT_EQ(a.getAttributes()->getLength(), 1); },
+      [](ZRDocument& doc, ZRElement& a) {
+        doc.getDocumentElement()->appendChild(a.cloneNode(true));
+      },
+  };
+  for (const auto& edit : edits) {
+    const ZRPtr<ZRDocument> doc = new ZRDocument;
+    doc->loadXml(u"<r><a k='v'>text</a></r>");
+    const ZRPtr<ZRElement> a = doc->getDocumentElement()->getFirstChild();
+    edit(*doc, *a);
+  }
 }
 
 void runOnSmallStack(std::function<void()> action) {
@@ -374,6 +482,19 @@ TEST(Size, TakesNoStack) {
       EXPECT_EQ(last->getSourceLineNumber(), 5);
       EXPECT_GT(clone->deleteAllChildNodes(), kMany);
     }
+  });
+}
+
+// A kept node makes the document take its loaded tree apart node by node.
+TEST(Size, TakesNoStackToFreeALoadedTreeOfWhichANodeIsKept) {
+  runOnSmallStack([] {
+    ZRPtr<ZRNode> kept;
+    {
+      ZRDocument doc;
+      doc.loadXml(utf16(kDeep));
+      kept = doc.getDocumentElement()->getDescendantNodes()->getLastNode();
+    }
+    EXPECT_EQ(kept->getText(), u"x");
   });
 }
 

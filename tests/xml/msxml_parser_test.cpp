@@ -162,6 +162,19 @@ TEST_F(MsxmlParser, DownloadsThroughARedirection) {
   EXPECT_EQ(errorOf([&] { parser->setInput(gone, u"", u""); }).getErrorCode(), ERR_MSXML_PARSE);
 }
 
+// As many as a download stream follows: from "/" the document is ten redirections away.
+TEST_F(MsxmlParser, FollowsNineRedirectionsAndNotATenth) {
+  test::HttpServer server;
+  std::string path = "/";
+  for (int i = 0; i < 10; ++i, path += "r/") server.redirect(path, "r/");
+  server.serve(path, {"<a/>"});
+  parser->setInput(server.url("/r/"), u"", u"");
+  EXPECT_EQ(parser->next(), ZRXmlParser::START_TAG);
+  const ZRError error = errorOf([&] { parser->setInput(server.url("/"), u"", u""); });
+  EXPECT_EQ(error.getErrorCode(), ERR_MSXML_PARSE);
+  EXPECT_NE(utf8(error.getMessage()).find("Cannot download"), std::string::npos);
+}
+
 TEST_F(MsxmlParser, ABrokenStreamIsNoShortDocument) {
   test::TrickleStream stream("<a/>", 5, test::TrickleStream::BREAKS);
   EXPECT_EQ(errorOf([&] { parser->setInput(stream, u"", u""); }).getErrorCode(), ERR_INPUT_STREAM);

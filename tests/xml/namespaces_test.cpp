@@ -63,6 +63,20 @@ TEST_P(NamespaceScopes, OnlyTheDefaultNamespaceCanBeUndeclared) {
   EXPECT_EQ(scopes_.lookupPrefix(kFo), EMPTY_NAME);
 }
 
+TEST(NamespaceScopes, HearOfADefaultNamespaceSetThroughTheMapOfAScope) {
+  ZRNamespaceManager scopes;
+  scopes.pushScope();
+  scopes.declarePrefix(NAME_P, kFo);
+  scopes.getScopeMap(1)->setNamespace(EMPTY_NAME, kSvg);
+  scopes.pushScope();
+  EXPECT_EQ(scopes.getDefaultNamespace(), kSvg);
+  scopes.popScope();
+  scopes.popScope();
+  EXPECT_EQ(scopes.getDefaultNamespace(), EMPTY_NAME);
+  scopes.getScopeMap(0)->setNamespace(EMPTY_NAME, kFo);
+  EXPECT_EQ(scopes.getDefaultNamespace(), kFo);
+}
+
 TEST(NamespaceMap, IsOrderedByPrefixAndOutlivesItsScope) {
   ZRPtr<ZRNamespaceMap> map;
   {

@@ -55,6 +55,8 @@ TEST(HtmlSyntax, SuppliesTheTagsThatWereLeftOut) {
           {"<!DOCTYPE html><html>&#65;x", "<html>[A]<body>[x]</body></html>"},
           {"<!DOCTYPE html>&#65;x", "<html>[A]<body>[x]</body></html>"},
           {"&#65;<b>", "!142[A]<b></b>"},
+          {"<!DOCTYPE html>&copy; 2024", "<html><body>[\u00A9 2024]</body></html>"},
+          {"<!DOCTYPE html> &#65;", "<html>[A]</html>"},
           {"<p>1<p>2", "<p>[1]</p>!130<p>[2]</p>"},
           {"x<b>", "!142[x]<b></b>"},
           {"<ul><li>a<li><p>b</UL>", "<ul><li>[a]</li><li><p>[b]</p></li></ul>"},
@@ -103,6 +105,16 @@ TEST(HtmlSyntax, ReferencesWithoutSemicolonAreLegacyNamesOnly) {
           {"<p><a href=p?a=1&lang=en&not>", "<p><a href=p?a=1&lang=en\u00AC></a></p>"},
           {"<p>x &lang y &times=3 &notin &copy2 &ampx &amp;lang; &lang; &notin;",
            "<p>[x &lang y \u00D7=3 \u00ACin \u00A92 &x &lang; \u27E8 \u2209]</p>"},
+      },
+      as(NAME_HTML));
+}
+
+// The root's own start tag is read as HTML, so its attribute values know HTML's references too.
+TEST(HtmlSyntax, TheRootsAttributesKnowHtmlReferences) {
+  expectTraces(
+      {
+          {"<html title='a&nbsp;b&hellip;&AMP'>", "<html title=a\u00A0b\u2026&></html>"},
+          {"<a href='x&nbsp;&ThinSpace;'>", "<a href=x\u00A0\u2009></a>"},
       },
       as(NAME_HTML));
 }

@@ -91,8 +91,10 @@ TEST_F(Serializer, ManyNamesOfAnyLengthAreWrittenAsThemselves) {
   const auto write = [&] {
     for (int i = 0; i < 2000; ++i) {
       const std::string tag = "é" + std::string(i % 40, 'n') + std::to_string(i % 600);
-      out->startTag(none, utf16(tag)).text(u"").endTag(none, utf16(tag));
-      expected += "<" + tag + "></" + tag + ">";
+      const ZRName tagName = utf16(tag);
+      out->startTag(none, tagName).attribute(NAME_NS_XML, NAME_XML, tagName, u"v");
+      out->text(u"").endTag(none, tagName);
+      expected += "<" + tag + " xml:" + tag + "=\"v\"></" + tag + ">";
     }
   };
   const std::string actual = written(write);
@@ -218,6 +220,17 @@ TEST_F(Saving, LeavesOutAttributesThatXmlCannotName) {
   }
 }
 
+TEST_F(Saving, EscapesAStoredTextWhereverTheCharacterStands) {
+  for (size_t at = 0; at <= 20; ++at) {
+    std::string text(20, 'p');
+    text.insert(at, "&lt;");
+    const std::string xml = "<e a=\"" + text + "é\">" + text + "é</e>";
+    const ZRPtr<ZRDocument> document = new ZRDocument;
+    document->loadXml(utf16(xml));
+    EXPECT_EQ(utf8(document->saveXml(document->getDocumentElement())), xml) << at;
+  }
+}
+
 TEST_F(Saving, FollowsTheHostsNodes) {
   struct Run : Element {
     explicit Run(ZRDocument* owner) : Element(owner, {}, NAME_HASH_TEXT) {}
@@ -232,6 +245,28 @@ TEST_F(Saving, FollowsTheHostsNodes) {
   fragment->appendChild(new Run(&doc))->appendChild(element("unseen"));
   const auto root = element("a", {fragment, new Late(&doc), doc.createProcessingInstruction(u"p")});
   EXPECT_EQ(test::xmlOf(doc, root), R"(<a>run<late id="1"/><?p?></a>)");
+}
+
+// A host's element is asked for its names as a save has always asked: an end tag needs no prefix.
+TEST_F(Saving, AsksTheHostsElementForTheNamesOfEachTag) {
+  struct Named : ElementNS {
+    Named(ZRDocument* owner, std::string& asked)
+        : ElementNS(owner, NAME_NS_SVG, name("s"), name("g")), asked_(asked) {}
+    ZRName getNamespaceUri() const override { return ask("ns ", ElementNS::getNamespaceUri()); }
+    ZRName getPrefix() const override { return ask("prefix ", ElementNS::getPrefix()); }
+    ZRName getLocalName() const override { return ask("local ", ElementNS::getLocalName()); }
+    ZRName ask(const char* what, ZRName answer) const {
+      asked_ += what;
+      return answer;
+    }
+    std::string& asked_;
+  };
+  std::string asked;
+  const ZRPtr<ZRElement> host = new Named(&doc, asked);
+  host->appendChild(text("t"));
+  asked.clear();
+  EXPECT_EQ(test::xmlOf(doc, host), R"(<s:g xmlns:s="http://www.w3.org/2000/svg">t</s:g>)");
+  EXPECT_EQ(asked, "ns prefix local ns local ");
 }
 
 TEST_F(Saving, EveryFormWritesItsProlog) {

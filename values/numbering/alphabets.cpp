@@ -94,20 +94,25 @@ constexpr LanguageAlphabet kCyrillic[] = {
 };
 
 // The Latin tokens stand for the language's letters in any script; the others for their own only.
+// A language that names its script (ISO 15924, as "sr-Latn") takes only the alphabets of that one.
 constexpr struct {
   char16_t upper, lower;
   std::span<const LanguageAlphabet> alphabets;
+  std::string_view script;
 } kLanguageTokens[] = {
-    {u'A', u'a', kLatin},
-    {u'A', u'a', kGreek},
-    {u'A', u'a', kCyrillic},
-    {u'\u0391', u'\u03B1', kGreek},
-    {u'\u0410', u'\u0430', kCyrillic},
+    {u'A', u'a', kLatin, "Latn"},
+    {u'A', u'a', kGreek, "Grek"},
+    {u'A', u'a', kCyrillic, "Cyrl"},
+    {u'\u0391', u'\u03B1', kGreek, "Grek"},
+    {u'\u0410', u'\u0430', kCyrillic, "Cyrl"},
 };
 
-std::u16string_view findLanguageAlphabet(char16_t letter, std::string_view language) {
-  for (const auto& [upper, lower, alphabets] : kLanguageTokens) {
-    if (letter != upper && letter != lower) continue;
+std::u16string_view findLanguageAlphabet(char16_t letter, const icu::Locale& locale) {
+  const std::string_view language = locale.getLanguage();
+  const std::string_view script = locale.getScript();
+  for (const auto& [upper, lower, alphabets, alphabetScript] : kLanguageTokens) {
+    if ((letter != upper && letter != lower) || !(script.empty() || script == alphabetScript))
+      continue;
     for (const LanguageAlphabet& alphabet : alphabets)
       if (alphabet.language == language) return letter == upper ? alphabet.upper : alphabet.lower;
   }
@@ -119,7 +124,7 @@ std::u16string_view findLanguageAlphabet(char16_t letter, std::string_view langu
 std::u16string_view findAlphabet(char16_t letter, const ZRLang& lang) {
   const icu::Locale& locale = lang.getLocale();
   if (!lang.isNullLang() && *locale.getCountry() == '\0') {
-    const std::u16string_view letters = findLanguageAlphabet(letter, locale.getLanguage());
+    const std::u16string_view letters = findLanguageAlphabet(letter, locale);
     if (!letters.empty()) return letters;
   }
   for (const auto& [token, letters] : kFixedAlphabets)

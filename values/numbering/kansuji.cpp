@@ -15,6 +15,8 @@ constexpr std::u16string_view kAsciiDigits = u"0123456789";
 constexpr size_t kGroupSize = 4;
 // The highest unit is 10^48.
 constexpr size_t kHighestPlace = 48;
+/// 十, 百 and 千, then one for each place of myriads up to the highest.
+constexpr size_t kUnitCount = kGroupSize - 1 + kHighestPlace / kGroupSize;
 
 template <size_t kSize>
 void replaceFirst(std::array<UChar32, kSize>& characters, std::u16string_view replacements) {
@@ -90,10 +92,11 @@ private:
   }
 
   UnicodeString& out_;
-  std::array<UChar32, 10> digits_ = {U'〇', U'一', U'二', U'三', U'四',
-                                     U'五', U'六', U'七', U'八', U'九'};
-  std::array<UChar32, 15> units_ = {U'十',         U'百', U'千', U'万', U'億', U'兆', U'京', U'垓',
-                                    U'\U00025771', U'穣', U'溝', U'澗', U'正', U'載', U'極'};
+  std::array<UChar32, kAsciiDigits.size()> digits_ = {U'〇', U'一', U'二', U'三', U'四',
+                                                      U'五', U'六', U'七', U'八', U'九'};
+  std::array<UChar32, kUnitCount> units_ = {U'十', U'百', U'千', U'万',         U'億',
+                                            U'兆', U'京', U'垓', U'\U00025771', U'穣',
+                                            U'溝', U'澗', U'正', U'載',         U'極'};
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 namespace DAZodadeNS::numbering {
 namespace {
 
+constexpr int64_t kTen = 10;
+constexpr int64_t kHundred = 100;
 constexpr int64_t kThousand = 1000;
 constexpr int64_t kMyriad = 10'000;
 /// The place of the myriads: 10 to this power.
@@ -43,7 +45,8 @@ constexpr std::string_view kRomanDigits[] = {"",  "0",  "00",  "000",  "01",
 template <const RomanForm& kForm>
 void appendRoman(UnicodeString& out, int64_t number) {
   int one = kMyriadPlace * kSymbolsPerPlace;
-  for (int64_t place = kMyriad; number > 0; number %= place, place /= 10, one -= kSymbolsPerPlace) {
+  for (int64_t place = kMyriad; number > 0;
+       number %= place, place /= kTen, one -= kSymbolsPerPlace) {
     if (kForm.clockFace && number <= kClockHours) {
       out += static_cast<char16_t>(kForm.clockFace + number - 1);
       return;
@@ -66,7 +69,8 @@ void appendMarked(UnicodeString& out, char16_t letter, char16_t mark) {
 template <class LetterAt>
 void appendByPlace(UnicodeString& out, int64_t number, LetterAt letterAt, char16_t mark = kNoMark) {
   int first = kMyriadPlace * kLettersPerPlace;
-  for (int64_t place = kMyriad; number > 0; number %= place, place /= 10, first -= kLettersPerPlace)
+  for (int64_t place = kMyriad; number > 0;
+       number %= place, place /= kTen, first -= kLettersPerPlace)
     if (number >= place) appendMarked(out, letterAt(first + number / place - 1), mark);
 }
 
@@ -131,10 +135,11 @@ constexpr char16_t kHebrewPluralEnding = u'\u05DD';
 
 void appendHebrewBelowThousand(UnicodeString& out, int64_t number) {
   // As ten and five, or ten and six, these two would spell a name of God: they are nine and a rest.
-  const int64_t lastTwo = number % 100;
+  constexpr int64_t kInsteadOfTen = 9;
+  const int64_t lastTwo = number % kHundred;
   const bool avoided = lastTwo == 15 || lastTwo == 16;
-  appendAbjad(out, avoided ? number - lastTwo + 9 : number, kHebrewLetters, kNoMark);
-  if (avoided) appendAbjad(out, lastTwo - 9, kHebrewLetters, kNoMark);
+  appendAbjad(out, avoided ? number - lastTwo + kInsteadOfTen : number, kHebrewLetters, kNoMark);
+  if (avoided) appendAbjad(out, lastTwo - kInsteadOfTen, kHebrewLetters, kNoMark);
 }
 
 /// `level` is the number of groups of three digits to the right of `number`.
@@ -172,9 +177,9 @@ void appendTamil(UnicodeString& out, int64_t number) {
   constexpr struct {
     int64_t place;
     char16_t sign;
-  } kPlaces[] = {{kThousand, u'௲'}, {100, u'௱'}, {10, u'௰'}, {1, kNoMark}};
+  } kPlaces[] = {{kThousand, u'௲'}, {kHundred, u'௱'}, {kTen, u'௰'}, {1, kNoMark}};
   for (const auto& [place, sign] : kPlaces)
-    appendByPlace(out, number / place % 10, lettersFrom(u'௧'), sign);
+    appendByPlace(out, number / place % kTen, lettersFrom(u'௧'), sign);
 }
 
 void appendEthiopic(UnicodeString& out, int64_t number) {
@@ -182,11 +187,11 @@ void appendEthiopic(UnicodeString& out, int64_t number) {
     if (myriads > 1) appendEthiopic(out, myriads);
     out += u'፼';
   }
-  if (const int64_t hundreds = number % kMyriad / 100; hundreds > 0) {
+  if (const int64_t hundreds = number % kMyriad / kHundred; hundreds > 0) {
     if (hundreds > 1) appendByPlace(out, hundreds, lettersFrom(u'፩'));
     out += u'፻';
   }
-  appendByPlace(out, number % 100, lettersFrom(u'፩'));
+  appendByPlace(out, number % kHundred, lettersFrom(u'፩'));
 }
 
 constexpr NumeralSystem kSystems[] = {

@@ -34,11 +34,14 @@ constexpr std::u16string_view kElapsedUnits[] = {u"h", u"m", u"s"};
 constexpr std::u16string_view kDbnumForms[] = {u"DBNum1", u"DBNum2", u"DBNum3"};
 constexpr std::u16string_view kGeneral = u"General";
 
+/// The longest run of one letter that makes one code, as "mmmmm" does.
+constexpr size_t kLongestDateCode = 5;
+
 struct DateLetter {
   char16_t letter;
   TokenKind kind;
   /// The form for a run of one, two and more letters; 0 where there is none.
-  int forms[5];
+  int forms[kLongestDateCode];
 };
 
 constexpr DateLetter kMinute = {u'm', TOKEN_MINUTE, {TIME_NUMBER, TIME_PADDED}};

@@ -6,6 +6,7 @@
 namespace DAZodadeNS::xls {
 namespace {
 
+constexpr int64_t kDecimalBase = 10;
 constexpr double kSmallestFraction = 1e-6;
 /// A longer fraction must be better by this much to be worth its digits.
 constexpr double kLeastGain = 1e-8;
@@ -39,8 +40,8 @@ std::string improperNumerator(std::string whole, Fraction fraction) {
   int64_t carry = fraction.numerator;
   for (auto digit = whole.rbegin(); digit != whole.rend(); ++digit) {
     carry += (*digit - '0') * fraction.denominator;
-    *digit = static_cast<char>('0' + carry % 10);
-    carry /= 10;
+    *digit = static_cast<char>('0' + carry % kDecimalBase);
+    carry /= kDecimalBase;
   }
   return carry > 0 ? std::to_string(carry) + whole : whole;
 }

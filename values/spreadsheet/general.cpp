@@ -12,6 +12,7 @@
 namespace DAZodadeNS::xls {
 namespace {
 
+constexpr int64_t kDecimalBase = 10;
 constexpr double kLargestFixed = 99'999'999'999;
 constexpr double kSmallestFixed = 1e-9;
 /// Below this, a number that is too long turns scientific instead of losing decimals.
@@ -23,6 +24,8 @@ constexpr int kMostDecimals = 9;
 constexpr int kUsualDigits = 8;
 constexpr int kNarrowCell = 7;
 constexpr int kShortestScientificInteger = 6;
+/// The rest of the last decimal above which it rounds up.
+constexpr double kRoundUpAbove = 0.5;
 
 std::string hashes(int count) {
   std::string text(std::max(count, 0), '#');
@@ -39,12 +42,12 @@ std::string ConvertFltToStr(double x, int decimals) {
   // A number that asks for more is too large to have any.
   decimals = std::clamp(decimals, 0, kMostDecimals);
   int64_t scale = 1;
-  while (decimals-- > 0) scale *= 10;
+  while (decimals-- > 0) scale *= kDecimalBase;
 
   double whole = 0;
   const double scaled = std::modf(std::abs(x), &whole) * static_cast<double>(scale);
   auto fraction = static_cast<int64_t>(scaled);
-  if (scaled - static_cast<double>(fraction) > 0.5) ++fraction;
+  if (scaled - static_cast<double>(fraction) > kRoundUpAbove) ++fraction;
   if (fraction == scale) {
     ++whole;
     fraction = 0;
@@ -54,15 +57,16 @@ std::string ConvertFltToStr(double x, int decimals) {
   text += integerText(whole);
   if (fraction > 0) text += '.';
   for (; fraction > 0; fraction %= scale) {
-    scale /= 10;
+    scale /= kDecimalBase;
     text += static_cast<char>('0' + fraction / scale);
   }
   return text;
 }
 
+/// With two digits at least.
 std::string exponentText(int exponent) {
   const int magnitude = std::abs(exponent);
-  return std::string(exponent < 0 ? "E-" : "E+") + (magnitude < 10 ? "0" : "") +
+  return std::string(exponent < 0 ? "E-" : "E+") + (magnitude < kDecimalBase ? "0" : "") +
          std::to_string(magnitude);
 }
 
@@ -99,6 +103,21 @@ std::string belowOne(double x, int width) {
   return small ? ConvertExponent(x, width - sign) : hashes(width);
 }
 
+/// The scientific form of `x` in `width` positions, the minus sign among them.
+std::string scientific(double x, int width) {
+  // What does not fit comes back as '#' for the narrower width, or empty.
+  std::string text = ConvertExponent(x, x < 0 ? width - 1 : width);
+  return text.empty() || text.starts_with('#') ? hashes(width) : text;
+}
+
+/// The decimals that a number of `length` integer characters, its sign among them, is shown with.
+int decimalsFromOneUp(double x, int length, int width) {
+  const int sign = x < 0 ? 1 : 0;
+  if (width < kNarrowCell) return width - length - 1 + sign;
+  if (length <= kUsualDigits) return kUsualDigits - length;
+  return length - kUsualDigits - sign;
+}
+
 std::string fromOneUp(double x, int width) {
   const double whole = std::trunc(x);
   if (whole > kLargestFixed) return ConvertExponent(x, std::min(width, kLargeScientificWidth));
@@ -106,12 +125,11 @@ std::string fromOneUp(double x, int width) {
   const auto length = static_cast<int>(text.size());
   if (length == width) return text;
   if (length > width)
-    return length < kShortestScientificInteger ? hashes(width) : ConvertExponent(x, width);
-
-  const int sign = x < 0 ? 1 : 0;
-  if (width < kNarrowCell) return ConvertFltToStr(x, width - length - 1 + sign);
-  if (length <= kUsualDigits) return ConvertFltToStr(x, kUsualDigits - length);
-  return ConvertFltToStr(x, length - kUsualDigits - sign);
+    return length < kShortestScientificInteger ? hashes(width) : scientific(x, width);
+  // No more decimals than the cell holds after the integer part and the point. A rounding that
+  // carries into the integer part leaves no decimal, so the text still fits.
+  const int room = width - length - 1;
+  return ConvertFltToStr(x, std::min(decimalsFromOneUp(x, length, width), room));
 }
 
 }  // namespace

@@ -34,20 +34,22 @@ struct Field {
   char16_t separator = 0;
 };
 
+/// Keeps its working state to itself: the section it renders is left as it was compiled.
 class NumberRenderer {
 public:
-  NumberRenderer(FMT& section, double value, CellText& out)
+  NumberRenderer(const FMT& section, double value, ZRXlsFormatString::Sign valueSign, CellText& out)
       : section_(section),
         out_(out),
         value_(value),
+        valueSign_(valueSign),
         number_(DecimalText::convDblStr(value)),
         // Without a denominator, or among decimals, a '/' is just a stroke, as in "m/s".
         isFraction_(section.denPlaceholders > 0 && section.decPlaceholders == 0 &&
                     !section.hasExponent),
-        integerPlaceholders_(isFraction_ ? section.intDigits : section.intPlaceholders) {}
+        integerPlaceholders_(isFraction_ ? section.intDigits : section.intPlaceholders),
+        minusPending_(value < 0) {}
 
   void render() {
-    section_.minusPending = value_ < 0 ? SIGN_NEGATIVE : value_ > 0 ? SIGN_POSITIVE : SIGN_NONE;
     number_.DblStrMul10(kPercentPlaces * section_.percentCount);
     number_.DblStrDiv10(kGroupSize * section_.scaleCommas);
     if (section_.hasExponent)
@@ -78,7 +80,7 @@ private:
     // Rounding may have made a new digit.
     exponent += normalise();
     exponent_ = std::to_string(std::abs(exponent));
-    section_.expSign = exponent < 0 ? SIGN_NEGATIVE : SIGN_POSITIVE;
+    negativeExponent_ = exponent < 0;
   }
 
   void splitOffFraction() {
@@ -123,8 +125,8 @@ private:
   }
 
   void putMinus() {
-    if (section_.minusPending != SIGN_NEGATIVE) return;
-    section_.minusPending = SIGN_NONE;
+    if (!minusPending_) return;
+    minusPending_ = false;
     minusShown_ = !showsZero();
     if (minusShown_) out_.put(u'-');
   }
@@ -154,7 +156,7 @@ private:
 
   void putExponentMark(std::u16string_view mark) {
     out_.put(mark.front());
-    if (section_.expSign == SIGN_NEGATIVE)
+    if (negativeExponent_)
       out_.put(u'-');
     else if (mark.back() == u'+')
       out_.put(u'+');
@@ -164,9 +166,9 @@ private:
 
   void putGeneral() {
     // General has a sign of its own even in the section for negative numbers, but not a second one.
-    const bool negative = (value_ < 0 || section_.valueSign == SIGN_NEGATIVE) && !minusShown_ &&
+    const bool negative = (value_ < 0 || valueSign_ == SIGN_NEGATIVE) && !minusShown_ &&
                           ZRChar::last(out_.text()) != u'-';
-    section_.minusPending = SIGN_NONE;
+    minusPending_ = false;
     const double magnitude = std::abs(value_);
     if (section_.dbnum == 0)
       return out_.put(ConvGeneral(negative ? -magnitude : magnitude, out_.width()));
@@ -246,9 +248,10 @@ private:
       putSpacer(out_, section_.dbnum, field_.separator);
   }
 
-  FMT& section_;
+  const FMT& section_;
   CellText& out_;
   const double value_;
+  const ZRXlsFormatString::Sign valueSign_;
   DecimalText number_;
   const bool isFraction_;
   const int integerPlaceholders_;
@@ -258,13 +261,17 @@ private:
   Part part_ = PART_INTEGER;
   Field field_;
   int decimalsWritten_ = 0;
+  /// A minus sign is still to be written, before the first digit or literal.
+  bool minusPending_;
   bool minusShown_ = false;
+  bool negativeExponent_ = false;
 };
 
 }  // namespace
 
-void renderNumber(FMT& section, double value, CellText& out) {
-  NumberRenderer(section, value, out).render();
+void renderNumber(const FMT& section, double value, ZRXlsFormatString::Sign valueSign,
+                  CellText& out) {
+  NumberRenderer(section, value, valueSign, out).render();
 }
 
 }  // namespace DAZodadeNS::xls

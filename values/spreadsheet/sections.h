@@ -6,7 +6,10 @@
 
 namespace DAZodadeNS::xls {
 
-void renderNumber(FMT& section, double value, CellText& out);
+/// `valueSign` is the sign that `value` had before a section for negative numbers took its
+/// magnitude: General in such a section shows it.
+void renderNumber(const FMT& section, double value, ZRXlsFormatString::Sign valueSign,
+                  CellText& out);
 
 struct DateSettings {
   bool from1904;

@@ -41,6 +41,27 @@ short deliver(CellText& text, const HostFit& fit, UnicodeString& out) {
   return 0;
 }
 
+ZRXlsFormatString::Sign signOf(double value) {
+  using enum ZRXlsFormatString::Sign;
+  return value < 0 ? SIGN_NEGATIVE : value > 0 ? SIGN_POSITIVE : SIGN_NONE;
+}
+
+// The section is only read, so that a compiled format can be formatted with again.
+
+short numberSection(const FMT& section, double value, ZRXlsFormatString::Sign valueSign,
+                    CellText& text, const HostFit& fit, UnicodeString& out) {
+  if (!std::isfinite(value)) return overflow(text.width(), out);
+  xls::renderNumber(section, value, valueSign, text);
+  return deliver(text, fit, out);
+}
+
+short dateSection(const FMT& section, double value, xls::DateSettings settings, CellText& text,
+                  const HostFit& fit, UnicodeString& out) {
+  if (!std::isfinite(value) || !xls::renderDate(section, value, settings, text))
+    return overflow(text.width(), out);
+  return deliver(text, fit, out);
+}
+
 /// A section that is only for negative numbers shows the sign in its own way.
 bool writesOwnSign(const FMT& section) {
   if (section.index == 1) return section.condOp == ZRXlsFormatString::COND_NONE;
@@ -108,13 +129,16 @@ short ZRXlsFormatString::fmtnum(CELLV* cell, const ZRValue& width, const Unicode
     return index;
   }
 
-  FMT& section = compiled.sections[index];
+  const FMT& section = compiled.sections[index];
   setIfWanted(colour, section.colour);
-  section.valueSign = value < 0 ? SIGN_NEGATIVE : value > 0 ? SIGN_POSITIVE : SIGN_NONE;
-  const short result = section.sectionType == SECTION_DATE
-                           ? fmtnumD(&section, value, width, out, fitTest, size, a, b, context)
-                           : fmtnumN(&section, writesOwnSign(section) ? std::abs(value) : value,
-                                     width, out, fitTest, size, a, b, context);
+  CellText text(positionsOf(width), fill_);
+  const HostFit fit{fitTest, size, a, b, context};
+  const short result =
+      section.sectionType == SECTION_DATE
+          ? dateSection(section, value, {isDate1904(), GetBookVersion() != kCurrentBookVersion},
+                        text, fit, out)
+          : numberSection(section, writesOwnSign(section) ? std::abs(value) : value, signOf(value),
+                          text, fit, out);
   return result < 0 ? result : index;
 }
 
@@ -122,9 +146,8 @@ short ZRXlsFormatString::fmtnumN(FMT* section, double value, const ZRValue& widt
                                  UnicodeString& out, FitTest fitTest, ZRLength size, int a, int b,
                                  void* context) const {
   CellText text(positionsOf(width), fill_);
-  if (!std::isfinite(value)) return overflow(text.width(), out);
-  xls::renderNumber(*section, value, text);
-  return deliver(text, {fitTest, size, a, b, context}, out);
+  return numberSection(*section, value, static_cast<Sign>(section->valueSign), text,
+                       {fitTest, size, a, b, context}, out);
 }
 
 short ZRXlsFormatString::fmtnumD(FMT* section, double value, const ZRValue& width,
@@ -132,9 +155,7 @@ short ZRXlsFormatString::fmtnumD(FMT* section, double value, const ZRValue& widt
                                  void* context) const {
   CellText text(positionsOf(width), fill_);
   const xls::DateSettings settings{isDate1904(), GetBookVersion() != kCurrentBookVersion};
-  if (!std::isfinite(value) || !xls::renderDate(*section, value, settings, text))
-    return overflow(text.width(), out);
-  return deliver(text, {fitTest, size, a, b, context}, out);
+  return dateSection(*section, value, settings, text, {fitTest, size, a, b, context}, out);
 }
 
 short ZRXlsFormatString::fmtstr(CELLV* cell, const ZRValue& width, const UnicodeString& format,

@@ -1,10 +1,31 @@
 #include "dazodade/values/parser.h"
 
+#include "values/scan.h"
+
 namespace DAZodadeNS {
+namespace {
+
+// An exponent as value text writes it and as number syntaxes have it: the 'e', a sign and whole
+// digits, with nothing between them. The tokenizer is more lenient, but in a whole text "1e 3" is
+// two words and "1e3.5" no number.
+bool startsWrittenExponent(const char16_t* next) {
+  if (*next != 'e' && *next != 'E') return false;
+  if (isSign(*++next)) ++next;
+  if (!ZRChar::isAsciiDigit(*next)) return false;
+  while (ZRChar::isAsciiDigit(*next)) ++next;
+  return *next != '.';
+}
+
+}  // namespace
 
 ZRValue ZRParser::parse(const UnicodeString& text, ZRTokenizer::TokenizerType type) {
   ZRTokenizer tokens(text, type);
   ZRValue value = tokens.nextTokenValueSigned();
+  // With the exponent, so that a real written as "1e-005em" or "1.5e+006" reads back.
+  if (value.isNumber() && startsWrittenExponent(tokens.getPtr())) {
+    tokens = ZRTokenizer(text, type);
+    value = tokens.nextTokenValueExp();
+  }
   if (!value.isNull() && !value.isCharacter() && tokens.nextToken() == ZRTokenizer::TOKEN_END)
     return value;
   return text;

@@ -30,10 +30,12 @@ ZRValue Attr::getValue() const {
 }
 
 void Attr::setValue(const ZRValue& value) {
-  if (value.isUnknownString())
+  if (value.isUnknownString()) {
     NodeInternals::setPlainText(*this, toView(value.getStringValue()));
-  else
+  } else {
+    NodeInternals::noteOwnStorage(*this);
     value_ = value;
+  }
 }
 
 ZRElement* Attr::getOwnerElement() const {

@@ -103,7 +103,10 @@ ZRPtr<ZRNode> AttributeList::remove(ZRNode* attribute) {
 }
 
 AttrNodeMap& AttributeList::map() const {
-  if (!owner_.attributes_) owner_.attributes_ = new AttrNodeMap(&owner_);
+  if (!owner_.attributes_) {
+    NodeInternals::noteOwnStorage(owner_);
+    owner_.attributes_ = new AttrNodeMap(&owner_);
+  }
   return *owner_.attributes_;
 }
 
@@ -126,6 +129,7 @@ bool AttributeList::contains(const ZRNode* attribute) const {
 void AttributeList::insertAfter(ZRNode* previous, ZRPtr<ZRNode> attribute) {
   if (auto* index = names()) index->insert(indexKey(*attribute));
   ZRNode* node = attribute.detach();
+  NodeInternals::noteLink(owner_, *node);
   node->parent_ = &owner_;
   node->nextSibling_ = previous ? std::exchange(previous->nextSibling_, node) : node;
   if (previous == last()) owner_.lastAttribute_ = node;

@@ -6,23 +6,18 @@
 #include <utility>
 
 namespace DAZodadeNS {
-namespace {
 
 // No early exit, so that the compiler can look at many units at a time.
-bool fitsLatin1(std::u16string_view text) {
+bool CompactText::fitsLatin1(std::u16string_view text) {
   char16_t bits = 0;
   for (const char16_t unit : text) bits |= unit;
   return bits <= UINT8_MAX;
 }
 
-}  // namespace
-
 CompactText::CompactText(std::u16string_view text) : isLatin1_(fitsLatin1(text)) {
-  void* units = allocate(text.size());
-  if (isLatin1_)
-    std::copy(text.begin(), text.end(), static_cast<unsigned char*>(units));
-  else
-    std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
+  const size_t size = unitsSize(text.size());
+  copyUnits(text, size <= kInlineSize ? storeInline(text.size())
+                                      : storeInBlock(::operator new(size), text.size(), true));
 }
 
 CompactText::CompactText(CompactText&& other) noexcept
@@ -38,7 +33,7 @@ CompactText& CompactText::operator=(CompactText&& other) noexcept {
 }
 
 CompactText::~CompactText() {
-  if (!isInline()) ::operator delete(block().units);
+  if (!isInline() && block().isOwned) ::operator delete(block().units);
 }
 
 UnicodeString CompactText::toString() const {
@@ -50,16 +45,23 @@ UnicodeString CompactText::toString() const {
   return text;
 }
 
-void* CompactText::allocate(size_t length) {
-  const size_t size = isLatin1_ ? length : length * sizeof(char16_t);
-  if (size <= kInlineSize) {
-    inlineLength_ = static_cast<uint8_t>(length);
-    return storage_;
-  }
-  const Block allocated = {::operator new(size), static_cast<int32_t>(length)};
-  std::memcpy(storage_, &allocated, sizeof allocated);
+void* CompactText::storeInline(size_t length) {
+  inlineLength_ = static_cast<uint8_t>(length);
+  return storage_;
+}
+
+void* CompactText::storeInBlock(void* units, size_t length, bool isOwned) {
+  const Block stored = {units, static_cast<int32_t>(length), isOwned};
+  std::memcpy(storage_, &stored, sizeof stored);
   inlineLength_ = kInBlock;
-  return allocated.units;
+  return units;
+}
+
+void CompactText::copyUnits(std::u16string_view text, void* units) const {
+  if (isLatin1_)
+    std::copy(text.begin(), text.end(), static_cast<unsigned char*>(units));
+  else
+    std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
 }
 
 }  // namespace DAZodadeNS

@@ -4,7 +4,9 @@
 
 #include "dazodade/xml/xml_util.h"
 
+#include "foundation/text.h"
 #include "xml/dom/node_internals.h"
+#include "xml/dom/node_pool.h"
 
 namespace DAZodadeNS {
 namespace {
@@ -21,7 +23,11 @@ ZRDocument::ZRDocument() : ZRNode(this) {}
 ZRDocument::~ZRDocument() {
   // The nodes go first: the destructors of a host's may use their names and this document.
   abort();
-  removeAllChildNodes();
+  if (!NodeInternals::releaseLoadedTree(*this)) removeAllChildNodes();
+}
+
+void ZRDocument::PoolCloser::operator()(NodePool* pool) const {
+  pool->close();
 }
 
 ZRElement* ZRDocument::getDocumentElement() const {
@@ -31,12 +37,13 @@ ZRElement* ZRDocument::getDocumentElement() const {
 }
 
 ZRPtr<ZRElement> ZRDocument::createElement(ZRName qualifiedName) {
-  return NodeInternals::make<Element>(this, ZRXmlUtil::getPrefixFromQName(qualifiedName),
+  return NodeInternals::make<Element>(poolForNodes(), this,
+                                      ZRXmlUtil::getPrefixFromQName(qualifiedName),
                                       ZRXmlUtil::getLocalPartFromQName(qualifiedName));
 }
 
 ZRPtr<ZRElement> ZRDocument::createElementNS(ZRName ns, ZRName prefix, ZRName localName) {
-  return NodeInternals::make<ElementNS>(this, ns, prefix, localName);
+  return NodeInternals::make<ElementNS>(poolForNodes(), this, ns, prefix, localName);
 }
 
 ZRPtr<ZRElement> ZRDocument::createElementNS(ZRName ns, ZRName qualifiedName) {
@@ -45,7 +52,7 @@ ZRPtr<ZRElement> ZRDocument::createElementNS(ZRName ns, ZRName qualifiedName) {
 }
 
 ZRPtr<ZRTextNode> ZRDocument::createTextNode(const UnicodeString& text) {
-  return NodeInternals::make<ZRTextNode>(this, text);
+  return NodeInternals::makeText(poolForNodes(), this, toView(text));
 }
 
 ZRPtr<ZRPINode> ZRDocument::createProcessingInstruction(const UnicodeString& text) {
@@ -57,17 +64,19 @@ ZRPtr<ZRDocumentFragment> ZRDocument::createDocumentFragment() {
 }
 
 ZRPtr<ZRAttr> ZRDocument::createAttribute(ZRName qualifiedName) {
+  NodePool* pool = poolForNodes();
   if (qualifiedName == NAME_XMLNS)
-    return NodeInternals::make<AttrNS>(this, NAME_NS_XMLNS, EMPTY_NAME, NAME_XMLNS);
+    return NodeInternals::make<AttrNS>(pool, this, NAME_NS_XMLNS, EMPTY_NAME, NAME_XMLNS);
   const ZRName prefix = ZRXmlUtil::getPrefixFromQName(qualifiedName);
-  if (prefix.isEmpty()) return NodeInternals::make<Attr>(this, qualifiedName);
-  return NodeInternals::make<AttrNS>(this, namespaceOfReservedPrefix(prefix), prefix,
+  if (prefix.isEmpty()) return NodeInternals::make<Attr>(pool, this, qualifiedName);
+  return NodeInternals::make<AttrNS>(pool, this, namespaceOfReservedPrefix(prefix), prefix,
                                      ZRXmlUtil::getLocalPartFromQName(qualifiedName));
 }
 
 ZRPtr<ZRAttr> ZRDocument::createAttributeNS(ZRName ns, ZRName prefix, ZRName localName) {
-  if (ns.isEmpty() && prefix.isEmpty()) return NodeInternals::make<Attr>(this, localName);
-  return NodeInternals::make<AttrNS>(this, ns, prefix, localName);
+  NodePool* pool = poolForNodes();
+  if (ns.isEmpty() && prefix.isEmpty()) return NodeInternals::make<Attr>(pool, this, localName);
+  return NodeInternals::make<AttrNS>(pool, this, ns, prefix, localName);
 }
 
 ZRPtr<ZRAttr> ZRDocument::createAttributeNS(ZRName ns, ZRName qualifiedName) {

@@ -7,7 +7,8 @@
 
 #include "foundation/scope_exit.h"
 #include "io/streams/str_stream.h"
-#include "xml/dom/document_loader.h"
+#include "xml/dom/node_pool.h"
+#include "xml/dom/tree_builder.h"
 
 namespace DAZodadeNS {
 
@@ -22,6 +23,8 @@ void ZRDocument::setParser(ZRXmlParser* parser) {
 }
 
 void ZRDocument::load(ZRUri& uri, ZRNode* parent) {
+  endUnfinishedLoad();
+  // A parser gives back in `uri` the address that it reads from, which a redirection may change.
   getParser()->setInput(uri, ZREmptyString::EMPTY_VALUE, baseUri_);
   if (isSelf(parent)) documentUri_ = uri.toString();
   doLoad(parent, pullMode_);
@@ -33,16 +36,19 @@ void ZRDocument::load(const UnicodeString& uri, ZRNode* parent) {
 }
 
 void ZRDocument::load(std::istream& stream, ZRNode* parent) {
+  endUnfinishedLoad();
   if (isSelf(parent)) documentUri_.remove();
   getParser()->setInput(stream, ZREmptyString::EMPTY_VALUE, baseUri_);
   doLoad(parent, pullMode_);
 }
 
 void ZRDocument::load() {
+  endUnfinishedLoad();
   doLoad(nullptr, pullMode_);
 }
 
 void ZRDocument::loadXml(const UnicodeString& text, ZRNode* parent) {
+  endUnfinishedLoad();
   if (isSelf(parent)) documentUri_.remove();
   ZRStrStream stream(text);
   const ZRPtr<ZRXmlParser> parser = getParser();
@@ -53,10 +59,18 @@ void ZRDocument::loadXml(const UnicodeString& text, ZRNode* parent) {
   doLoad(parent, false);
 }
 
+// Before the parser takes another input, even one that cannot be opened: a pull load that is
+// waiting to read more of the last one then ends where it is. One that is stepping has called a
+// hook that loads through a parser of its own, and goes on afterwards.
+void ZRDocument::endUnfinishedLoad() {
+  const ZRMutex guard(lock_);
+  if (loader_ && !loader_->isStepping()) std::exchange(loader_, nullptr)->end();
+}
+
 void ZRDocument::doLoad(ZRNode* parent, bool pull) {
   const ZRMutex guard(lock_);
   ZRNode& root = parent ? *parent : *this;
-  const auto loader = std::make_shared<DocumentLoader>(*this, root);
+  const auto loader = std::make_shared<TreeBuilder>(*this, root);
 
   // A hook may include another input, through a parser of its own. The load that called it then
   // goes on.
@@ -66,6 +80,13 @@ void ZRDocument::doLoad(ZRNode* parent, bool pull) {
     if (interrupted) loader_ = std::move(interrupted);
   });
 
+  // A load of the whole tree makes its nodes in storage of their own, which goes when they all
+  // have.
+  const bool opensPool = !pull && !pool_;
+  if (opensPool) pool_.reset(NodePool::open());
+  const ScopeExit closePool([&] {
+    if (opensPool) pool_.reset();
+  });
   root.setFlag(FLAG_LOADING, true);
   root.removeAllChildNodes();
   if (pull && !interrupted) return;
@@ -75,7 +96,7 @@ void ZRDocument::doLoad(ZRNode* parent, bool pull) {
 
 ZRNode* ZRDocument::loadNextNode() {
   const ZRMutex guard(lock_);
-  const std::shared_ptr<DocumentLoader> loader = loader_;
+  const std::shared_ptr<TreeBuilder> loader = loader_;
   if (!loader) return nullptr;
   loader->forgetDiscardedElements();
   return loader->step();

@@ -1,6 +1,9 @@
 // The walk that writes a tree, and the ways to save.
 
 #include <sstream>
+#include <type_traits>
+
+#include <unicode/utf16.h>
 
 #include "dazodade/foundation/char.h"
 #include "dazodade/values/color.h"
@@ -17,21 +20,28 @@ namespace {
 
 // An HTML attribute may be called "@click", and one that an error callback let through may have
 // no name at all. XML has no way to write them: they are left out, so that what is saved loads.
+// Nearly every name is short ASCII, which the inline test takes without a call.
 bool isXmlName(ZRName name) {
-  const UnicodeString& text = name.toString();
-  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
-    const UChar32 c = text.char32At(i);
-    if (!(i == 0 ? ZRChar::isNCNameStartChar(c) : ZRChar::isNCNameChar(c))) return false;
+  const std::u16string_view text = toView(name);
+  for (size_t i = 0; i < text.size();) {
+    const size_t at = i;
+    UChar32 c = 0;
+    U16_NEXT(text.data(), i, text.size(), c);
+    if (!(at == 0 ? ZRChar::isNCNameStartChar(c) : ZRChar::isNCNameChar(c))) return false;
   }
-  return !text.isEmpty();
+  return !text.empty();
 }
 
+// Writes through the library's own serializer with direct calls, and hands it texts as they are
+// stored; through any other with the virtual calls alone.
+template <class Serializer>
 class TreeWriter {
 public:
-  TreeWriter(ZRXmlSerializer& out, bool cssColors)
-      : out_(out), own_(dynamic_cast<ZRXmlSerializerImpl*>(&out)), cssColors_(cssColors) {}
+  static constexpr bool kOwn = std::is_same_v<Serializer, ZRXmlSerializerImpl>;
 
-  void write(const ZRNode* root, bool startTagOnly) {
+  TreeWriter(Serializer& out, bool cssColors) : out_(out), cssColors_(cssColors) {}
+
+  void write(ZRNode* root, bool startTagOnly) {
     holdBack();
     try {
       writeNodes(root, startTagOnly);
@@ -43,16 +53,16 @@ public:
   }
 
 private:
-  void writeNodes(const ZRNode* root, bool startTagOnly) {
-    ZRTreeIterator walk(root, root, false, ZRTreeIterator::PRE_POST_ORDER);
-    for (ZRNode* node = walk.getCurrentNode(); node; node = walk.nextNode()) {
-      if (node->getNodeType() != ZRNode::ELEMENT_NODE) {
-        writeOther(*node);
-      } else if (walk.atPostVisit()) {
-        out_.endTag(node->getNamespaceUri(), node->getLocalName());
-      } else if (node->isText() && node->getLocalName() == NAME_HASH_TEXT) {
+  void writeNodes(ZRNode* root, bool startTagOnly) {
+    bool atPostVisit = false;
+    for (ZRNode* node = root; node; node = nextNode(*root, *node, atPostVisit)) {
+      if (const ZRNode::ZRNodeType type = node->getNodeType(); type != ZRNode::ELEMENT_NODE) {
+        writeOther(*node, type);
+      } else if (atPostVisit) {
+        writeEndTag(*node);
+      } else if (isHostText(*node)) {
         out_.text(node->getText());
-        walk.setAtPostVisit(true);
+        atPostVisit = true;
       } else {
         writeStartTag(*node);
         if (startTagOnly) return;
@@ -60,8 +70,58 @@ private:
     }
   }
 
-  void writeOther(const ZRNode& node) {
-    switch (node.getNodeType()) {
+  struct Names {
+    ZRName ns;
+    ZRName prefix;
+    ZRName local;
+  };
+
+  // The library's own elements and attributes would answer the same to the calls.
+  static Names namesOf(const ZRNode& node) {
+    if (isExactly<ElementNS>(node)) {
+      const auto& element = static_cast<const ElementNS&>(node);
+      return {element.ElementNS::getNamespaceUri(), element.ElementNS::getPrefix(),
+              element.ElementNS::getLocalName()};
+    }
+    if (isExactly<Attr>(node)) return {{}, {}, static_cast<const Attr&>(node).Attr::getLocalName()};
+    return {node.getNamespaceUri(), node.getPrefix(), node.getLocalName()};
+  }
+
+  // An end tag needs no prefix, so a host's element is asked for its namespace and name alone.
+  void writeEndTag(const ZRNode& element) {
+    if (isExactly<ElementNS>(element)) {
+      const Names names = namesOf(element);
+      out_.endTag(names.ns, names.local);
+    } else {
+      const ZRName ns = element.getNamespaceUri();
+      out_.endTag(ns, element.getLocalName());
+    }
+  }
+
+  // An element of the host's that stands for its text.
+  static bool isHostText(const ZRNode& element) {
+    return !isLibraryElement(element) && element.isText() &&
+           element.getLocalName() == NAME_HASH_TEXT;
+  }
+
+  // The step of a ZRTreeIterator in PRE_POST_ORDER, with the same calls on the nodes, but none of
+  // its own.
+  static ZRNode* nextNode(const ZRNode& root, ZRNode& node, bool& atPostVisit) {
+    if (!atPostVisit) {
+      if (ZRNode* child = node.getFirstChild()) return child;
+      atPostVisit = true;
+      if (node.isElementNode()) return &node;
+    }
+    if (&node == &root) return nullptr;
+    if (ZRNode* sibling = node.getNextSibling()) {
+      atPostVisit = false;
+      return sibling;
+    }
+    return node.getParentNode();
+  }
+
+  void writeOther(const ZRNode& node, ZRNode::ZRNodeType type) {
+    switch (type) {
       case ZRNode::TEXT_NODE: writeText(node); break;
       case ZRNode::PROCESSING_INSTRUCTION_NODE: out_.processingInstruction(node.getText()); break;
       case ZRNode::DOCUMENT_NODE:
@@ -71,28 +131,34 @@ private:
   }
 
   void writeText(const ZRNode& node) {
-    if (const CompactText* text = plainText(node))
-      own_->text(*text);
-    else
-      out_.text(node.getText());
+    if constexpr (kOwn) {
+      if (const CompactText* text = NodeInternals::plainText(node)) return out_.text(*text);
+    }
+    out_.text(node.getText());
   }
 
   void writeStartTag(ZRNode& element) {
-    out_.startTag(element.getNamespaceUri(), element.getPrefix(), element.getLocalName());
+    const Names names = namesOf(element);
+    out_.startTag(names.ns, names.prefix, names.local);
     if (!isLibraryElement(element)) {
       // The host may write to the serializer or its stream from here.
       sendHeldBack();
       element.finishAttributes();
       holdBack();
     }
-    forEachAttribute(element, [this](const ZRNode& attribute) {
-      if (!isXmlName(attribute.getLocalName())) return;
-      if (const CompactText* text = plainText(attribute))
-        own_->attribute(attribute.getNamespaceUri(), attribute.getPrefix(),
-                        attribute.getLocalName(), *text);
-      else
-        writeTypedAttribute(attribute, attribute.getNodeValue());
-    });
+    forEachAttribute(element, [this](const ZRNode& attribute) { writeAttribute(attribute); });
+  }
+
+  void writeAttribute(const ZRNode& attribute) {
+    if constexpr (kOwn) {
+      if (const CompactText* text = NodeInternals::plainText(attribute)) {
+        const Names names = namesOf(attribute);
+        if (isXmlName(names.local)) out_.attribute(names.ns, names.prefix, names.local, *text);
+        return;
+      }
+    }
+    if (isXmlName(attribute.getLocalName()))
+      writeTypedAttribute(attribute, attribute.getNodeValue());
   }
 
   void writeTypedAttribute(const ZRNode& attribute, const ZRValue& value) {
@@ -118,22 +184,16 @@ private:
     out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(), name, text);
   }
 
-  const CompactText* plainText(const ZRNode& node) const {
-    return own_ ? NodeInternals::plainText(node) : nullptr;
-  }
-
+  // Ours can gather the output of many calls.
   void holdBack() {
-    if (own_) own_->holdBack();
+    if constexpr (kOwn) out_.holdBack();
   }
 
   void sendHeldBack() {
-    if (own_) own_->sendHeldBack();
+    if constexpr (kOwn) out_.sendHeldBack();
   }
 
-  ZRXmlSerializer& out_;
-  // The same, if it is the library's: that one takes texts as they are stored, and can gather the
-  // output of many calls.
-  ZRXmlSerializerImpl* own_;
+  Serializer& out_;
   bool cssColors_;
 };
 
@@ -159,8 +219,12 @@ ZRXmlSerializer* ZRDocument::getSerializer() {
 
 void ZRDocument::doSave(ZRNode* node, bool startTagOnly) {
   const ZRElement* root = getDocumentElement();
+  const bool cssColors = root && root->getNamespaceUri() == NAME_NS_SVG;
   const ZRPtr<ZRXmlSerializer> out = getSerializer();
-  TreeWriter(*out, root && root->getNamespaceUri() == NAME_NS_SVG).write(node, startTagOnly);
+  if (auto* own = dynamic_cast<ZRXmlSerializerImpl*>(out.get()))
+    TreeWriter(*own, cssColors).write(node, startTagOnly);
+  else
+    TreeWriter(*out, cssColors).write(node, startTagOnly);
 }
 
 template <class Prolog>

@@ -115,6 +115,7 @@ ZRPtr<ZRNode> ZRNode::takeNewChild(ZRNode* newChild, int function) {
 
 ZRNode* ZRNode::link(ZRPtr<ZRNode> child, ZRNode* before) {
   ZRNode* node = child.detach();
+  NodeInternals::noteLink(*this, *node);
   ZRNode* previous = before ? before->previousSibling_ : lastChild_;
   ZRNode* previousInRing = previous ? previous : lastChild_;
   node->parent_ = this;
@@ -130,6 +131,29 @@ ZRPtr<ZRNode> ZRNode::unlink(ZRNode& child) {
   (&child == lastChild_ ? lastChild_ : child.nextSibling_->previousSibling_) = previous;
   child.clearLinks();
   return ZRPtr<ZRNode>::adopt(&child);
+}
+
+// Freeing
+
+void ZRNode::operator delete(ZRNode* node, std::destroying_delete_t) {
+  NodePool* pool = NodeInternals::pool(*node);
+  void* start = dynamic_cast<void*>(node);
+  node->~ZRNode();
+  if (pool)
+    pool->removeNode();
+  else
+    ::operator delete(start);
+}
+
+void ZRNode::operator delete(ZRNode* node, std::destroying_delete_t, std::align_val_t alignment) {
+  void* start = dynamic_cast<void*>(node);
+  node->~ZRNode();
+  ::operator delete(start, alignment);
+}
+
+void ZRNode::clearLinks() {
+  if (parent_) NodeInternals::noteUnlink(*this);
+  parent_ = nextSibling_ = previousSibling_ = nullptr;
 }
 
 // Taking apart

@@ -6,13 +6,17 @@
 
 #pragma once
 
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 
+#include "dazodade/xml/document.h"
 #include "dazodade/xml/element.h"
 #include "dazodade/xml/text_node.h"
 
+#include "foundation/text.h"
 #include "xml/dom/attribute_list.h"
+#include "xml/dom/node_pool.h"
 
 namespace DAZodadeNS {
 
@@ -74,6 +78,84 @@ public:
     return ZRPtr<Node>::adopt(node);
   }
 
+  /// In `pool` if there is one. Only the library's element, attribute and text classes go there.
+  template <class Node, class... Arguments>
+  static ZRPtr<Node> make(NodePool* pool, Arguments&&... arguments) {
+    if (!pool) return make<Node>(std::forward<Arguments>(arguments)...);
+    static_assert(sizeof(Node) <= NodePool::kLargestNode);
+    static_assert(alignof(Node) <= alignof(NodePool*));
+    auto* node = new (pool->allocateNode(sizeof(Node))) Node(std::forward<Arguments>(arguments)...);
+    pool->addNode();
+    node->isPooled_ = true;
+    static_cast<ZRNode*>(node)->incrementRefCount();
+    return ZRPtr<Node>::adopt(node);
+  }
+
+  static ZRPtr<ZRTextNode> makeText(NodePool* pool, ZRDocument* owner, std::u16string_view text) {
+    if (!pool) return make<ZRTextNode>(owner, CompactText(text));
+    return make<ZRTextNode>(pool, owner, CompactText(text, pool->textStorage()));
+  }
+
+  /// What appendChildText() and ZRElement::setAttributeEx() do for the library's own element in
+  /// the library's own document, without a string of their own.
+  static ZRNode* appendLoadedText(ZRNode& parent, std::u16string_view text) {
+    ZRDocument* owner = parent.ownerDocument_;
+    return parent.link(makeText(owner->poolForNodes(), owner, text), nullptr);
+  }
+  static void setLoadedAttribute(ZRElement& element, ZRName ns, ZRName prefix, ZRName localName,
+                                 std::u16string_view text) {
+    ZRAttr& attribute = element.provideAttributeNS(ns, prefix, localName);
+    if (isLibraryAttribute(attribute))
+      setPlainText(static_cast<Attr&>(attribute), text);
+    else
+      attribute.setValue(UnicodeString(text.data(), static_cast<int32_t>(text.size())));
+  }
+
+  /// The pool that a node lives in, or null for the heap.
+  static NodePool* pool(const ZRNode& node) {
+    bool isPooled = false;
+    if (isLibraryElement(node))
+      isPooled = static_cast<const Element&>(node).isPooled_;
+    else if (isExactly<ZRTextNode>(node))
+      isPooled = static_cast<const ZRTextNode&>(node).isPooled_;
+    else if (isLibraryAttribute(node))
+      isPooled = static_cast<const Attr&>(node).isPooled_;
+    return isPooled ? &NodePool::of(&node) : nullptr;
+  }
+
+  // What decides whether a tree can be freed without a visit of each node: see NodePool.
+
+  /// A child or an attribute joins `parent`. The nodes of a pool may be children of the document.
+  static void noteLink(const ZRNode& parent, const ZRNode& child) {
+    NodePool* childPool = pool(child);
+    NodePool* parentPool = pool(parent);
+    if (childPool) childPool->noteAttached();
+    if (childPool == parentPool) return;
+    if (childPool && &parent != parent.ownerDocument_) childPool->needVisits();
+    if (parentPool) parentPool->needVisits();
+  }
+  static void noteUnlink(const ZRNode& node) {
+    if (NodePool* home = pool(node)) home->needVisits();
+  }
+  /// Before a node takes storage that its destructor frees.
+  static void noteOwnStorage(const ZRNode& node) {
+    if (NodePool* home = pool(node)) home->needVisits();
+  }
+
+  /// Frees the document's children and their subtrees at once if they are all of one pool, and
+  /// nothing else holds or is held by any node of it.
+  static bool releaseLoadedTree(ZRDocument& document) {
+    ZRNode* first = document.getFirstChildFast();
+    NodePool* home = first ? pool(*first) : nullptr;
+    if (!home) return false;
+    for (ZRNode* child = first; child; child = child->getNextSiblingFast())
+      if (pool(*child) != home) return false;
+    const bool isReleased = home->releaseIfOnlyTheTreeHolds(
+        [](void* node) { return static_cast<ZRNode*>(node)->getRefCount() == 1; });
+    if (isReleased) document.lastChild_ = nullptr;
+    return isReleased;
+  }
+
   /// False for an attribute, although its parent link is set.
   static bool isChild(const ZRNode& node) { return node.isChild(); }
   static ZRNode* previousSibling(const ZRNode& node) { return node.previousSibling_; }
@@ -91,8 +173,15 @@ public:
     if (!isLibraryAttribute(node)) return nullptr;
     return std::get_if<CompactText>(&static_cast<const Attr&>(node).value_);
   }
+  /// While its load is running, the text of an attribute in a pool goes there too.
   static void setPlainText(Attr& attribute, std::u16string_view text) {
-    attribute.value_ = CompactText(text);
+    NodePool* pool = attribute.isPooled_ ? &NodePool::of(&attribute) : nullptr;
+    if (pool && pool->isOpen()) {
+      attribute.value_ = CompactText(text, pool->textStorage());
+    } else {
+      noteOwnStorage(attribute);
+      attribute.value_ = CompactText(text);
+    }
   }
 };
 

@@ -45,6 +45,7 @@ UnicodeString ZRTextNode::getData() const {
 }
 
 void ZRTextNode::setData(const UnicodeString& text) {
+  NodeInternals::noteOwnStorage(*this);
   data_ = CompactText(toView(text));
 }
 

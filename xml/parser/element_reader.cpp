@@ -1,4 +1,4 @@
-// Tags by the rules of XML. What HTML adds to them is in html_tags.cpp.
+// Tags by the rules of XML. What HTML adds to them is in element_reader_html.cpp.
 
 #include "xml/parser/element_reader.h"
 
@@ -14,7 +14,8 @@ void ElementReader::reset() {
   while (scopes_->popScope()) continue;
   attributes_.clear();
   waitingName_.reset();
-  isEmptyTag_ = hasRoot_ = hasDoctype_ = hasMetaCharset_ = false;
+  isEmptyTag_ = hasRoot_ = hasDoctype_ = false;
+  html_.reset();
 }
 
 void ElementReader::beginStartTag() {
@@ -136,7 +137,7 @@ void ElementReader::noteRootOpened() {
                       scopes_->getElementNamespace() == NAME_NS_MATHML;
   if (isMath && !hasDoctype_ && !scanner_.isOn(ZRXmlParser::IGNORE_EXTERNAL_DTD))
     scanner_.entities().addSet(IN_MATHML);
-  if (isHtml()) applyDefaultCharset();
+  if (isHtml()) html_.applyDefaultCharset();
 }
 
 void ElementReader::resolveAttributes() {

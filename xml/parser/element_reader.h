@@ -4,15 +4,16 @@
 
 #include "dazodade/xml/namespaces.h"
 
-#include "xml/parser/attribute_list.h"
+#include "xml/parser/html_rules.h"
 #include "xml/parser/scanner.h"
+#include "xml/parser/tag_attributes.h"
 
 namespace DAZodadeNS::markup {
 
 /// Reads start and end tags, and keeps track of the open elements and their namespaces.
 ///
 /// In HTML a tag may imply others, which come first. The tag then waits, with its name read, and is
-/// taken up again by the next call.
+/// taken up again by the next call. What HTML allows, HtmlRules says.
 class ElementReader {
 public:
   enum Outcome {
@@ -23,7 +24,8 @@ public:
     TAG_DROPPED,
   };
 
-  explicit ElementReader(Scanner& scanner) : scanner_(scanner), input_(scanner.input()) {}
+  explicit ElementReader(Scanner& scanner)
+      : scanner_(scanner), input_(scanner.input()), html_(scanner.input(), scanner.names()) {}
 
   /// Forgets all that belongs to one input.
   void reset();
@@ -38,8 +40,8 @@ public:
   bool isAtEndTag();
 
   ZRNamespaceManager& scopes() const { return *scopes_; }
-  AttributeList& attributes() { return attributes_; }
-  const AttributeList& attributes() const { return attributes_; }
+  TagAttributes& attributes() { return attributes_; }
+  const TagAttributes& attributes() const { return attributes_; }
   /// Of the latest start tag, once it has been read whole.
   bool isEmptyTag() const { return isEmptyTag_; }
   bool hasRoot() const { return hasRoot_; }
@@ -51,7 +53,7 @@ public:
 
   const UnicodeString& language() const { return language_; }
   void setLanguage(const UnicodeString& language) { language_ = language; }
-  void setHtmlDefaultCharset(const UnicodeString& charset) { htmlDefaultCharset_ = charset; }
+  void setHtmlDefaultCharset(const UnicodeString& charset) { html_.setDefaultCharset(charset); }
 
 private:
   bool isHtml() const { return scanner_.syntax().isHtml(); }
@@ -77,26 +79,22 @@ private:
   bool impliesOtherTag(ZRName name);
   void openUntaggedElement(ZRName prefix, ZRName localName);
   void readHtmlAttribute();
-  void applyMetaElement();
-  UnicodeString lowerValueOf(ZRName lowerName);
   void lowerNames(const QName& name);
   bool isVoidWithoutEndTag();
   bool readOwnEndTagName(std::u16string& seen);
-  void applyDefaultCharset();
   Outcome recoverFromEndTag(const QName& name);
 
   Scanner& scanner_;
   InputStack& input_;
+  HtmlRules html_;
   ZRPtr<ZRNamespaceManager> scopes_ = new ZRNamespaceManager;
-  AttributeList attributes_;
+  TagAttributes attributes_;
   std::optional<QName> waitingName_;
   bool isEmptyTag_ = false;
   bool hasRoot_ = false;
   bool hasDoctype_ = false;
-  bool hasMetaCharset_ = false;
 
   UnicodeString language_;
-  UnicodeString htmlDefaultCharset_;
 };
 
 }  // namespace DAZodadeNS::markup

@@ -42,8 +42,14 @@ void EntityTable::merge(const EntityTable& other) {
   for (const auto& [name, entity] : other.parameter_) declare(EntityKind::PARAMETER, name, entity);
 }
 
-void EntityTable::addSet(EntitySet set) {
-  if (std::find(sets_.begin(), sets_.end(), set) == sets_.end()) sets_.push_back(set);
+bool EntityTable::addSet(EntitySet set) {
+  const bool isNew = std::find(sets_.begin(), sets_.end(), set) == sets_.end();
+  if (isNew) sets_.push_back(set);
+  return isNew;
+}
+
+void EntityTable::removeSet(EntitySet set) {
+  std::erase(sets_, set);
 }
 
 void EntityTable::define(std::u16string_view name, std::u16string_view text) {

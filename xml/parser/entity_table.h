@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/text.h"
-#include "xml/parser/entity_sets.h"
+#include "xml/parser/builtin_entities.h"
 
 namespace DAZodadeNS::markup {
 
@@ -45,7 +45,9 @@ public:
   void declare(EntityKind kind, std::u16string_view name, const Entity& entity);
   /// Declares all that `other` has declared.
   void merge(const EntityTable& other);
-  void addSet(EntitySet set);
+  /// Returns whether `set` was not there yet.
+  bool addSet(EntitySet set);
+  void removeSet(EntitySet set);
   /// The host's definition of a general entity, which replaces any other.
   void define(std::u16string_view name, std::u16string_view text);
 

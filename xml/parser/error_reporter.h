@@ -1,31 +1,14 @@
 #pragma once
 
-#include <bitset>
-#include <istream>
-#include <memory>
 #include <string_view>
 
 #include "dazodade/xml/parser.h"
 
+#include "xml/parser/settings.h"
+
 namespace DAZodadeNS::markup {
 
 class InputStack;
-
-/// Gives null if the resource does not open. The arguments are those of ZRUri::getIStream().
-using Opener = std::unique_ptr<std::istream> (*)(ZRUri& uri, ZRUri::ContentInfo* info, bool follow);
-
-/// The usual Opener.
-std::unique_ptr<std::istream> openResource(ZRUri& uri, ZRUri::ContentInfo* info, bool follow);
-
-/// What the host has set, and what outlasts an input.
-struct Settings {
-  Opener open;
-  std::bitset<ZRXmlParser::NO_POSITION_DESCRIPTION + 1> features{};
-  ZRXmlParser::ErrorCallback callback = nullptr;
-  void* userData = nullptr;
-  /// The errors of an external DTD are thrown, except for these.
-  bool callbackTakesOnlyExpansionErrors = false;
-};
 
 /// Gives a parse error its text, and hands it to the callback or throws it.
 class ErrorReporter {

@@ -70,7 +70,7 @@ std::shared_ptr<const Dtd> readDtd(Scanner& outer, const ZRUri& uri) {
   const auto scanner = std::make_unique<Scanner>(settings, Scanner::EXTERNAL_DTD);
   InputStack& input = scanner->input();
   ZRUri address = uri;
-  input.open(address, {}, nullptr);
+  input.open(address, {});
   input.guard().shareBudgetOf(outer.input().guard());
   const int64_t inputBefore = input.guard().input();
   DtdReader(*scanner).readExternalSubset();

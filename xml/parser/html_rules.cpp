@@ -5,6 +5,8 @@
 
 #include "dazodade/values/tokenizer.h"
 
+#include "foundation/text.h"
+
 namespace DAZodadeNS::markup {
 namespace {
 
@@ -30,13 +32,27 @@ bool isAmong(ZRName name, Names names) {
   return std::any_of(names.begin(), names.end(), [=](ZRNameEnum other) { return name == other; });
 }
 
+// The charset parameter of a content type in lower case, or the empty text.
+UnicodeString charsetOfContentType(const UnicodeString& contentType) {
+  ZRTokenizer parts(contentType);
+  if (parts.nextSeparatedValue(u';').isEmpty()) return {};
+  UnicodeString charset;
+  while (parts.getOffset() < contentType.length()) {
+    ZRTokenizer parameter(parts.nextSeparatedValue(u';'));
+    if (parts.getTokenType() == ZRTokenizer::TOKEN_END) break;
+    if (parameter.nextSeparatedValue(u'=') == u"charset")
+      charset = parameter.nextSeparatedValue(u',');
+  }
+  return charset;
+}
+
 }  // namespace
 
-bool isVoidElement(ZRName element) {
+bool HtmlRules::isVoidElement(ZRName element) {
   return isAmong(element, kVoidElements);
 }
 
-bool closesOptionalEndTag(ZRName open, ZRName next) {
+bool HtmlRules::closesOptionalEndTag(ZRName open, ZRName next) {
   switch (ZRNameEnum(open)) {
     case NAME_LI:
     case NAME_MARQUEE:
@@ -58,7 +74,7 @@ bool closesOptionalEndTag(ZRName open, ZRName next) {
   }
 }
 
-bool closesAtEndTag(ZRName open, ZRName ending) {
+bool HtmlRules::closesAtEndTag(ZRName open, ZRName ending) {
   switch (ZRNameEnum(open)) {
     case NAME_LI: return isAmong(ending, {NAME_MENU, NAME_OL, NAME_UL});
     case NAME_OPTION:
@@ -78,22 +94,42 @@ bool closesAtEndTag(ZRName open, ZRName ending) {
   }
 }
 
-ZRName impliedHtmlChild(ZRName parent, ZRName child) {
+// Only an element that does not bound the one it closes leaves its end tag optional.
+bool HtmlRules::omitsEndTag(ZRName open, ZRName ending, bool isEndingOpen) {
+  return (isEndingOpen && !closesAtEndTag(ending, open) && closesAtEndTag(open, ending)) ||
+         closesOptionalEndTag(open, ending);
+}
+
+ZRName HtmlRules::impliedChild(ZRName parent, ZRName child) {
   if (parent != NAME_HTML || child == NAME_HEAD || child == NAME_BODY) return {};
   return isAmong(child, kHeadContent) ? NAME_HEAD : NAME_BODY;
 }
 
-UnicodeString charsetOfContentType(const UnicodeString& contentType) {
-  ZRTokenizer parts(contentType);
-  if (parts.nextSeparatedValue(u';').isEmpty()) return {};
-  UnicodeString charset;
-  while (parts.getOffset() < contentType.length()) {
-    ZRTokenizer parameter(parts.nextSeparatedValue(u';'));
-    if (parts.getTokenType() == ZRTokenizer::TOKEN_END) break;
-    if (parameter.nextSeparatedValue(u'=') == u"charset")
-      charset = parameter.nextSeparatedValue(u',');
+void HtmlRules::applyMetaElement(const TagAttributes& attributes, UnicodeString& language) {
+  UnicodeString charset = lowerValueOf(attributes, NAME_CHARSET);
+  const UnicodeString header = lowerValueOf(attributes, NAME_HTTP_EQUIV);
+  if (header == u"content-language") language = lowerValueOf(attributes, NAME_CONTENT).trim();
+  if (header == u"content-type") {
+    const UnicodeString parameter = charsetOfContentType(lowerValueOf(attributes, NAME_CONTENT));
+    if (!parameter.isEmpty()) charset = parameter;
   }
-  return charset;
+  if (charset.isEmpty()) return;
+  hasMetaCharset_ = true;
+  // As the HTML standard has it: a page that could be read up to here is not UTF-16 or UTF-32.
+  input_.selectEncoding(input_.wouldTurnWide(charset) ? UnicodeString(u"UTF-8") : charset);
+}
+
+UnicodeString HtmlRules::lowerValueOf(const TagAttributes& attributes, ZRName lowerName) {
+  std::u16string_view value;
+  for (const Attribute& attribute : attributes)
+    if (attribute.name.prefix.isEmpty() && names_.lowerCase(attribute.name.localName) == lowerName)
+      value = attributes.valueOf(attribute);
+  return toLowerCase(toUnicodeString(value));
+}
+
+void HtmlRules::applyDefaultCharset() {
+  if (!defaultCharset_.isEmpty() && !hasMetaCharset_ && input_.isEncodingAGuess())
+    input_.selectEncoding(defaultCharset_);
 }
 
 }  // namespace DAZodadeNS::markup

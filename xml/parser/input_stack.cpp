@@ -30,14 +30,17 @@ void InputStack::open(std::istream& stream, const UnicodeString& baseUri) {
   connect(source_);
 }
 
-void InputStack::open(ZRUri& uri, const UnicodeString& baseUri, ZRUri::ContentInfo* info) {
+ZRUri::ContentInfo InputStack::open(ZRUri& uri, const UnicodeString& baseUri) {
   reset();
-  source_.ownedStream = settings_.open(uri, info, true);
-  if (!source_.ownedStream) throwCommonError(ERR_CANNOT_OPEN_FILE, FN_PARSER_SET_INPUT, uri);
+  OpenedResource opened = settings_.open(uri);
+  if (!opened.stream) throwCommonError(ERR_CANNOT_OPEN_FILE, FN_PARSER_SET_INPUT, uri);
+  uri = std::move(opened.address);
+  source_.ownedStream = std::move(opened.stream);
   source_.systemId = uri.toString();
   source_.stream = source_.ownedStream.get();
   source_.baseUri = baseUri.isEmpty() ? uri.getBaseString() : baseUri;
   connect(source_);
+  return std::move(opened.info);
 }
 
 void InputStack::connect(Source& source) {
@@ -209,7 +212,8 @@ void InputStack::enterText(Entity& entity) {
 
 bool InputStack::enterResource(Entity& entity) {
   ZRUri uri(ZRUri(entity.base), toUnicodeString(entity.text));
-  Source source = {.ownedStream = settings_.open(uri, nullptr, false)};
+  // The entity is known by the address it names, even if a download was redirected.
+  Source source = {.ownedStream = settings_.open(uri).stream};
   if (!source.ownedStream) {
     if (uri.isFile()) throwCommonError(ERR_CANNOT_OPEN_FILE, FN_PARSER_PUSH_STREAM, uri);
     return false;

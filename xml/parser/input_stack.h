@@ -31,7 +31,9 @@ public:
   /// Each forgets the previous input. They throw if the stream is missing or broken, not if it is
   /// empty.
   void open(std::istream& stream, const UnicodeString& baseUri);
-  void open(ZRUri& uri, const UnicodeString& baseUri, ZRUri::ContentInfo* info);
+  /// A redirected download gives `uri` the address that was read. Returns what the source said of
+  /// the content.
+  ZRUri::ContentInfo open(ZRUri& uri, const UnicodeString& baseUri);
   void requireContent() const;
   /// Detects the encoding and begins to count lines. Only the first call does anything.
   void start();

@@ -4,6 +4,7 @@
 
 #include "foundation/numeric.h"
 #include "foundation/text.h"
+#include "xml/parser/self_contained_parser.h"
 
 namespace DAZodadeNS {
 namespace {
@@ -14,15 +15,24 @@ bool isFeature(ZRXmlParser::Feature feature) {
   return feature >= 0 && feature <= ZRXmlParser::NO_POSITION_DESCRIPTION;
 }
 
+OpenedResource openNothing(const ZRUri& /*uri*/) {
+  return {};
+}
+
 }  // namespace
 
-std::unique_ptr<std::istream> markup::openResource(ZRUri& uri, ZRUri::ContentInfo* info,
-                                                   bool follow) {
-  return std::unique_ptr<std::istream>(uri.getIStream(info, nullptr, follow));
+OpenedResource markup::openResource(const ZRUri& uri) {
+  return openUri(uri, nullptr, nullptr);
 }
 
 ZRPtr<ZRXmlParser> ZRXmlUtil::createXmlParser() {
   return new ZRXmlParserImpl;
+}
+
+ZRPtr<ZRXmlParser> markup::createSelfContainedParser() {
+  ZRPtr<ZRXmlParser> parser = new ZRXmlParserImpl(openNothing);
+  parser->setFeature(ZRXmlParser::IGNORE_EXTERNAL_DTD, true);
+  return parser;
 }
 
 void ZRXmlParser::setInput(const UnicodeString& uri, const UnicodeString& encoding,
@@ -90,8 +100,7 @@ void ZRXmlParserImpl::setInput(ZRUri& uri, const UnicodeString& encoding,
                                const UnicodeString& baseUri) {
   resetState();
   InputStack& input = scanner_.input();
-  ZRUri::ContentInfo info;
-  input.open(uri, baseUri, &info);
+  const ZRUri::ContentInfo info = input.open(uri, baseUri);
   input.requireContent();
   input.selectEncoding(encoding);
   const UnicodeString& givenType = givenType_.contentType;
@@ -140,6 +149,11 @@ int ZRXmlParserImpl::getNamespaceCount(int depth) const {
 
 int ZRXmlParserImpl::getLineNumber() const {
   return saturatingCast<int>(scanner_.input().position().line);
+}
+
+std::pair<int, int> ZRXmlParserImpl::lendPosition() const {
+  const auto position = scanner_.input().position();
+  return {saturatingCast<int>(position.line), saturatingCast<int>(position.column)};
 }
 
 int ZRXmlParserImpl::getColumnNumber() const {

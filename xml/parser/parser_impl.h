@@ -71,6 +71,23 @@ public:
   void setHtmlDefaultCharset(const UnicodeString& charset) override;
   UnicodeString getLanguage() override { return elements_.language(); }
 
+  /// For the tree's loader: what getText() copies at a TEXT event, and the attributes of a
+  /// START_TAG, without a call for each part. Valid until the parser reads on.
+  struct LentAttribute {
+    ZRName ns;
+    ZRName prefix;
+    ZRName localName;
+    std::u16string_view value;
+  };
+  std::u16string_view lendText() const { return tokens_.text(); }
+  /// getLineNumber() and getColumnNumber(), which count from one place.
+  std::pair<int, int> lendPosition() const;
+  LentAttribute lendAttribute(int i) const {
+    const markup::Attribute& attribute = attributeAt(i, FN_PARSER_GET_ATTRIBUTE_VALUE);
+    return {attribute.ns, attribute.name.prefix, attribute.name.localName,
+            elements_.attributes().valueOf(attribute)};
+  }
+
 private:
   struct StreamType {
     UnicodeString contentType;

@@ -152,10 +152,13 @@ bool TokenReader::readToken() {
     case Token::TEXT: return readText();
     case Token::INSTRUCTION: return scanner_.readProcessingInstruction(text_);
     case Token::DECLARATION: return readDeclaration();
-    case Token::REFERENCE: readReference(); break;
+    case Token::REFERENCE:
+      if (referenceImpliesRoot()) return false;
+      readReference();
+      break;
     case Token::IMPLIED_TAG:
       elements_.implyElement(depth() == 0 ? NAME_HTML : NAME_BODY);
-      upcoming_ = Token::TEXT;
+      upcoming_ = std::exchange(afterImpliedTag_, Token::TEXT);
       break;
     default: readEnd();
   }
@@ -163,12 +166,6 @@ bool TokenReader::readToken() {
 }
 
 void TokenReader::readReference() {
-  if (depth() == 0 && textImpliesElement()) {
-    // As text does, it implies the html element, where it is read; its "&" is read already.
-    elements_.implyElement(NAME_HTML);
-    upcoming_ = Token::REFERENCE;
-    return;
-  }
   scanner_.setEvent(ENTITY_REF);
   entityName_ = {};  // A callback may ask for it meanwhile.
   const size_t start = text_.size();
@@ -221,6 +218,16 @@ bool TokenReader::textImpliesElement() const {
   if (!isHtml() || !scanner_.syntax().evidence().document.doctypeNamesHtml) return false;
   if (depth() == 0) return !elements_.hasRoot();
   return depth() == 1 && elements_.scopes().getElementLocalName() == NAME_HTML;
+}
+
+// A reference is text too, and would otherwise stand outside all elements, read without the
+// entities that the root brings.
+bool TokenReader::referenceImpliesRoot() {
+  if (depth() > 0 || !textImpliesElement()) return false;
+  if (isAllWhitespace(text_)) text_.clear();
+  upcoming_ = Token::IMPLIED_TAG;
+  afterImpliedTag_ = Token::REFERENCE;
+  return true;
 }
 
 // Returns the character that has ended it, which stays unread.

@@ -71,6 +71,7 @@ private:
   bool readText();
   int readCharacterData();
   bool textImpliesElement() const;
+  bool referenceImpliesRoot();
 
   bool readDeclaration();
   bool readMarkedSection();
@@ -82,6 +83,8 @@ private:
   ElementReader& elements_;
 
   Token upcoming_ = Token::UNKNOWN;
+  /// What follows an IMPLIED_TAG, whose characters have been read unless it is text.
+  Token afterImpliedTag_ = Token::TEXT;
   std::u16string text_;
   // A text that is whole in the input's window is not copied.
   std::u16string_view textInPlace_;

@@ -61,10 +61,23 @@ char* putReference(char* out, UChar32 c) {
   return out + 1;
 }
 
+constexpr char16_t kThreeByteStart = 0x800;
+
+char* putThreeBytes(char* out, char16_t c) {
+  out[0] = static_cast<char>(0xE0 | (c >> 12));
+  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return out + 3;
+}
+
 char* putUtf8(char* out, UChar32 c) {
   size_t length = 0;
   U8_APPEND_UNSAFE(out, length, c);
   return out + length;
+}
+
+bool isWrittenAsItIs(char16_t c, MarkupWriter::Escaping escaping) {
+  return c < kAsciiEnd && escaping < kReplacedFrom[c];
 }
 
 bool isDropped(char16_t c) {
@@ -127,15 +140,13 @@ void MarkupWriter::write(std::u16string_view text, Escaping escaping) {
   writeUnits(text, escaping);
 }
 
-void MarkupWriter::write(const CompactText& text, Escaping escaping) {
-  text.visit([&](auto units) { writeUnits(units, escaping); });
-}
-
 void MarkupWriter::writeNewName(ZRName name) {
   const bool asciiText = std::exchange(asciiOnly_, asciiNames_);
   const ScopeExit restore([&] { asciiOnly_ = asciiText; });
   const std::u16string_view text = toView(name);
-  EncodedName& entry = names_[ZRNameEnum(name) % kCachedNames];
+  // A place that holds no bytes is free.
+  EncodedName& first = names_[firstSlot(name)];
+  EncodedName& entry = first.length == 0 ? first : names_[secondSlot(name)];
   if (text.size() > sizeof entry.bytes) return write(text);
 
   reserve(text.size() * kLongestCharacter);
@@ -147,9 +158,35 @@ void MarkupWriter::writeNewName(ZRName name) {
   std::memcpy(entry.bytes, buffer_ + start, entry.length);
 }
 
+void MarkupWriter::writeNewQualifiedName(std::string_view before, ZRName prefix, ZRName name,
+                                         std::string_view after) {
+  write(before);
+  if (!prefix.isEmpty()) {
+    writeName(prefix);
+    write(":");
+  }
+  writeName(name);
+  write(after);
+}
+
 template <class Text>
 void MarkupWriter::writeUnits(Text text, Escaping escaping) {
-  for (size_t done = 0; done < text.size();) {
+  // Most texts are short and plain, as the white space between tags is: these are copied without
+  // the setting up that the rest needs.
+  size_t plain = 0;
+  if (text.size() <= room()) {
+    char* const out = buffer_ + used_;
+    for (; plain < text.size() && isWrittenAsItIs(text[plain], escaping); ++plain)
+      out[plain] = static_cast<char>(text[plain]);
+    used_ += plain;
+    if (plain == text.size()) return;
+  }
+  writeUnitsFrom(text, plain, escaping);
+}
+
+template <class Text>
+void MarkupWriter::writeUnitsFrom(Text text, size_t done, Escaping escaping) {
+  while (done < text.size()) {
     reserve(kLongestCharacter);
     done = encode(text, done, std::min(text.size(), done + room() / kLongestCharacter), escaping);
   }
@@ -162,11 +199,17 @@ size_t MarkupWriter::encode(Text text, size_t start, size_t end, Escaping escapi
   char* out = buffer_ + used_;
   size_t i = start;
   while (i < end) {
+    // Most units are ASCII that is written as it is, and they get a loop of their own.
+    for (; i < end && isWrittenAsItIs(text[i], escaping); ++i) *out++ = static_cast<char>(text[i]);
+    if (i == end) break;
     UChar32 c = text[i++];
-    if (c < kAsciiEnd && escaping < kReplacedFrom[c]) [[likely]] {
-      *out++ = static_cast<char>(c);
-    } else if (c < kAsciiEnd) {
+    if (c < kAsciiEnd) {
       out = std::ranges::copy(kReplacements[c].text, out).out;
+    } else if (c >= kThreeByteStart && c < kFirstNoncharacter && !U16_IS_SURROGATE(c) &&
+               !asciiOnly_) {
+      // The rest of the Basic Multilingual Plane, which holds the scripts of East Asia, but for
+      // the surrogates and the two noncharacters at its end, which are replaced below.
+      out = putThreeBytes(out, static_cast<char16_t>(c));
     } else {
       if (U16_IS_LEAD(c) && i < text.size() && U16_IS_TRAIL(text[i]))
         c = U16_GET_SUPPLEMENTARY(c, text[i++]);
@@ -178,6 +221,9 @@ size_t MarkupWriter::encode(Text text, size_t start, size_t end, Escaping escapi
   used_ = out - buffer_;
   return i;
 }
+
+template void MarkupWriter::writeUnits(CompactText::Latin1Text text, Escaping escaping);
+template void MarkupWriter::writeUnits(std::u16string_view text, Escaping escaping);
 
 void MarkupWriter::writeCData(std::u16string_view text) {
   do {

@@ -50,15 +50,29 @@ public:
     used_ += markup.size();
   }
   void write(std::u16string_view text, Escaping escaping = NOTHING);
-  void write(const CompactText& text, Escaping escaping);
+  void write(const CompactText& text, Escaping escaping) {
+    text.visit([&](auto units) { writeUnits(units, escaping); });
+  }
   /// The caller keeps the name table alive for as long as this writer.
   void writeName(ZRName name) {
-    const EncodedName& known = names_[ZRNameEnum(name) % kCachedNames];
-    if (known.name != name) return writeNewName(name);
-    reserve(sizeof known.bytes);
-    std::memcpy(buffer_ + used_, known.bytes, sizeof known.bytes);
-    used_ += known.length;
+    const EncodedName* known = findName(name);
+    if (!known) return writeNewName(name);
+    reserve(sizeof known->bytes);
+    used_ = put(buffer_ + used_, *known) - buffer_;
   }
+  /// `before`, the name with its prefix if it has one, and `after`, which are two bytes at most
+  /// each: the way a name is written in a tag, with no more than one test for room.
+  void writeQualifiedName(std::string_view before, ZRName prefix, ZRName name,
+                          std::string_view after) {
+    const EncodedName* known = findName(name);
+    const EncodedName* knownPrefix = prefix.isEmpty() ? known : findName(prefix);
+    if (!known || !knownPrefix) return writeNewQualifiedName(before, prefix, name, after);
+    reserve(kQualifiedNameRoom);
+    char* at = put(buffer_ + used_, before);
+    if (!prefix.isEmpty()) at = put(put(at, *knownPrefix), ":");
+    used_ = put(put(at, *known), after) - buffer_;
+  }
+
   /// One CDATA section, or several if the text holds what a section cannot.
   void writeCData(std::u16string_view text);
 
@@ -72,6 +86,9 @@ private:
   static constexpr size_t kCachedNames = 256;
   // So that an entry fills 32 bytes.
   static constexpr size_t kLongestCachedName = 27;
+  // Two names, a colon, and what comes before and after them in a tag.
+  static constexpr size_t kTagMarkupLength = 2;
+  static constexpr size_t kQualifiedNameRoom = 2 * kLongestCachedName + 1 + 2 * kTagMarkupLength;
 
   struct EncodedName {
     ZRName name;
@@ -79,14 +96,40 @@ private:
     char bytes[kLongestCachedName] = {};
   };
 
+  // Each name has two places, so that two names that meet in the first do not keep taking it from
+  // each other, as the tags and attributes of one document may.
+  static size_t firstSlot(ZRName name) { return ZRNameEnum(name) % kCachedNames; }
+  static size_t secondSlot(ZRName name) {
+    return (firstSlot(name) + kCachedNames / 2) % kCachedNames;
+  }
+
+  const EncodedName* findName(ZRName name) const {
+    const EncodedName* known = &names_[firstSlot(name)];
+    if (known->name != name) known = &names_[secondSlot(name)];
+    return known->name == name ? known : nullptr;
+  }
+  // A name is copied whole, whatever its length.
+  static char* put(char* at, const EncodedName& name) {
+    std::memcpy(at, name.bytes, sizeof name.bytes);
+    return at + name.length;
+  }
+  static char* put(char* at, std::string_view markup) {
+    std::memcpy(at, markup.data(), markup.size());
+    return at + markup.size();
+  }
+
   size_t room() const { return kBufferSize - used_; }
   void reserve(size_t size) {
     if (size > room()) send();
   }
   void send();
   void writeNewName(ZRName name);
+  void writeNewQualifiedName(std::string_view before, ZRName prefix, ZRName name,
+                             std::string_view after);
   template <class Text>
   void writeUnits(Text text, Escaping escaping);
+  template <class Text>
+  [[gnu::noinline]] void writeUnitsFrom(Text text, size_t done, Escaping escaping);
   template <class Text>
   size_t encode(Text text, size_t start, size_t end, Escaping escaping);
   [[noreturn]] void throwUnusable() const;

@@ -44,15 +44,15 @@ Encoding findEncoding(const UnicodeString& text) {
   return found != std::end(kEncodings) ? *found : Encoding{EMPTY_NAME, false};
 }
 
-ZRName nameOf(std::u16string_view text) {
+}  // namespace
+
+ZRName ZRXmlSerializerImpl::nameOf(std::u16string_view text) {
   return ZRNameTable::intern(text);
 }
 
-ZRName nameOf(const CompactText& text) {
+ZRName ZRXmlSerializerImpl::nameOf(const CompactText& text) {
   return text.toString();
 }
-
-}  // namespace
 
 ZRXmlSerializer::~ZRXmlSerializer() = default;
 
@@ -199,50 +199,8 @@ ZRName ZRXmlSerializerImpl::unusedPrefix() const {
 
 // Tags
 
-void ZRXmlSerializerImpl::openScope() {
-  closeStartTag(false);
-  if (state_ != PREFIX_DECLARED) namespaces_.pushScope();
-}
-
-// False if none was open.
-bool ZRXmlSerializerImpl::closeStartTag(bool empty) {
-  out_.check();
-  if (state_ != IN_START_TAG) return false;
-  if (const ZRNamespaceMap* declarations = namespaces_.getScopeMap(getDepth()))
-    writeDeclarations(*declarations);
-  if (empty) out_.write("/");
-  out_.write(">");
-  state_ = IN_CONTENT;
-  return true;
-}
-
-ZRXmlSerializer& ZRXmlSerializerImpl::startTag(ZRName ns, ZRName prefix, ZRName name) {
-  return startTagSub(ns, prefix, name, false);
-}
-
 ZRXmlSerializer& ZRXmlSerializerImpl::startTag(ZRName ns, ZRName name) {
   return startTagSub(ns, EMPTY_NAME, name, true);
-}
-
-ZRXmlSerializer& ZRXmlSerializerImpl::startTagSub(ZRName ns, ZRName prefix, ZRName name,
-                                                  bool generate) {
-  // Most elements are bound like their parent, which spares the look-up.
-  const bool isBound = ns == getNamespace() && prefix == namespaces_.getElementPrefix();
-  openScope();
-  if (ns.isEmpty()) {
-    if (!namespaces_.getDefaultNamespace().isEmpty())
-      namespaces_.declarePrefix(EMPTY_NAME, EMPTY_NAME);
-  } else if (generate) {
-    prefix = getPrefix(ns, true);
-  } else if (!isBound) {
-    namespaces_.declarePrefix(prefix, ns);
-  }
-  namespaces_.setScopeElement(prefix, name, ns);
-  state_ = IN_START_TAG;
-  out_.write("<");
-  writeName(prefix, name);
-  out_.commit();
-  return *this;
 }
 
 ZRXmlSerializer& ZRXmlSerializerImpl::attribute(ZRName ns, ZRName prefix, ZRName name,
@@ -254,49 +212,6 @@ ZRXmlSerializer& ZRXmlSerializerImpl::attribute(ZRName ns, ZRName prefix, ZRName
 ZRXmlSerializer& ZRXmlSerializerImpl::attribute(ZRName ns, ZRName name,
                                                 const UnicodeString& value) {
   attributeSub(ns, EMPTY_NAME, name, toView(value), true);
-  return *this;
-}
-
-void ZRXmlSerializerImpl::attribute(ZRName ns, ZRName prefix, ZRName name,
-                                    const CompactText& value) {
-  attributeSub(ns, prefix, name, value, false);
-}
-
-template <class Text>
-void ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name, const Text& value,
-                                       bool generate) {
-  if (state_ != IN_START_TAG) throwCommonError(ERR_MISPLACED_ATTRIBUTE, FN_SERIALIZER_ATTRIBUTE);
-  if (prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty())) {
-    const ZRName declared = name == NAME_XMLNS ? ZRName() : name;
-    const ZRName bound = nameOf(value);
-    // XML cannot bind a prefix to no namespace; and the element keeps its namespace, whatever an
-    // attribute of it says of its prefix.
-    const bool isWritable = declared.isEmpty() || !bound.isEmpty();
-    if (isWritable && (declared != namespaces_.getElementPrefix() || bound == getNamespace()))
-      namespaces_.declarePrefix(declared, bound);
-    return;
-  }
-  if (generate || (prefix.isEmpty() && !ns.isEmpty()))
-    prefix = attributePrefix(ns);
-  else if (!prefix.isEmpty() && !ns.isEmpty() && (prefix != NAME_XML || ns != NAME_NS_XML))
-    namespaces_.declarePrefix(prefix, ns);
-  out_.write(" ");
-  writeName(prefix, name);
-  writeValue(value, MarkupWriter::ATTRIBUTE);
-  out_.commit();
-}
-
-ZRXmlSerializer& ZRXmlSerializerImpl::endTag(ZRName ns, ZRName name) {
-  if (getDepth() < 1) throwCommonError(ERR_UNEXPECTED_END_TAG, FN_SERIALIZER_END_TAG);
-  if (name != getName() || ns != getNamespace()) throwEndTagMismatch(ns, name);
-  if (!closeStartTag(true)) {
-    out_.write("</");
-    writeName(namespaces_.getElementPrefix(), name);
-    out_.write(">");
-    state_ = IN_CONTENT;
-  }
-  namespaces_.popScope();
-  out_.commit();
   return *this;
 }
 
@@ -317,30 +232,7 @@ void ZRXmlSerializerImpl::writeDeclarations(const ZRNamespaceMap& declarations) 
   }
 }
 
-void ZRXmlSerializerImpl::writeName(ZRName prefix, ZRName name) {
-  if (!prefix.isEmpty()) {
-    out_.writeName(prefix);
-    out_.write(":");
-  }
-  out_.writeName(name);
-}
-
-template <class Text>
-void ZRXmlSerializerImpl::writeValue(const Text& value, MarkupWriter::Escaping escaping) {
-  out_.write("=\"");
-  out_.write(value, escaping);
-  out_.write("\"");
-}
-
 // Content
-
-template <class Text>
-void ZRXmlSerializerImpl::textSub(const Text& text) {
-  closeStartTag(false);
-  out_.write(text, MarkupWriter::CHARACTER_DATA);
-  out_.commit();
-  state_ = IN_CONTENT;
-}
 
 ZRXmlSerializer& ZRXmlSerializerImpl::text(const UChar* buffer, int start, int length) {
   textSub(buffer && length > 0 ? std::u16string_view(buffer + start, length) : u"");
@@ -350,10 +242,6 @@ ZRXmlSerializer& ZRXmlSerializerImpl::text(const UChar* buffer, int start, int l
 ZRXmlSerializer& ZRXmlSerializerImpl::text(const UnicodeString& text) {
   textSub(toView(text));
   return *this;
-}
-
-void ZRXmlSerializerImpl::text(const CompactText& text) {
-  textSub(text);
 }
 
 void ZRXmlSerializerImpl::cdsect(const UnicodeString& text) {

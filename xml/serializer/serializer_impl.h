@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "dazodade/foundation/error.h"
 #include "dazodade/xml/namespaces.h"
 #include "dazodade/xml/serializer.h"
 
@@ -76,12 +77,13 @@ private:
   void textSub(const Text& text);
   [[noreturn]] void throwEndTagMismatch(ZRName ns, ZRName name);
 
+  static ZRName nameOf(std::u16string_view text);
+  static ZRName nameOf(const CompactText& text);
   ZRName attributePrefix(ZRName ns);
   ZRName prefixInEffect(ZRName ns) const;
   ZRName unusedPrefix() const;
 
   void writeDeclarations(const ZRNamespaceMap& declarations);
-  void writeName(ZRName prefix, ZRName name);
   template <class Text>
   void writeValue(const Text& value, MarkupWriter::Escaping escaping);
   void writeEnclosed(std::string_view open, const UnicodeString& text, std::string_view close);
@@ -92,5 +94,108 @@ private:
   UnicodeString encoding_;
   UnicodeString generator_;
 };
+
+// What is written for each node of a saved tree, here so that the walk can have it inline.
+
+inline void ZRXmlSerializerImpl::openScope() {
+  closeStartTag(false);
+  if (state_ != PREFIX_DECLARED) namespaces_.pushScope();
+}
+
+// False if none was open.
+inline bool ZRXmlSerializerImpl::closeStartTag(bool empty) {
+  out_.check();
+  if (state_ != IN_START_TAG) return false;
+  if (const ZRNamespaceMap* declarations = namespaces_.getScopeMap(getDepth()))
+    writeDeclarations(*declarations);
+  if (empty) out_.write("/");
+  out_.write(">");
+  state_ = IN_CONTENT;
+  return true;
+}
+
+inline ZRXmlSerializer& ZRXmlSerializerImpl::startTagSub(ZRName ns, ZRName prefix, ZRName name,
+                                                         bool generate) {
+  // Most elements are bound like their parent, which spares the look-up.
+  const bool isBound = ns == getNamespace() && prefix == namespaces_.getElementPrefix();
+  openScope();
+  if (ns.isEmpty()) {
+    if (!namespaces_.getDefaultNamespace().isEmpty())
+      namespaces_.declarePrefix(EMPTY_NAME, EMPTY_NAME);
+  } else if (generate) {
+    prefix = getPrefix(ns, true);
+  } else if (!isBound) {
+    namespaces_.declarePrefix(prefix, ns);
+  }
+  namespaces_.setScopeElement(prefix, name, ns);
+  state_ = IN_START_TAG;
+  out_.writeQualifiedName("<", prefix, name, "");
+  out_.commit();
+  return *this;
+}
+
+inline ZRXmlSerializer& ZRXmlSerializerImpl::startTag(ZRName ns, ZRName prefix, ZRName name) {
+  return startTagSub(ns, prefix, name, false);
+}
+
+template <class Text>
+void ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name, const Text& value,
+                                       bool generate) {
+  if (state_ != IN_START_TAG) throwCommonError(ERR_MISPLACED_ATTRIBUTE, FN_SERIALIZER_ATTRIBUTE);
+  if (prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty())) {
+    const ZRName declared = name == NAME_XMLNS ? ZRName() : name;
+    const ZRName bound = nameOf(value);
+    // XML cannot bind a prefix to no namespace; and the element keeps its namespace, whatever an
+    // attribute of it says of its prefix.
+    const bool isWritable = declared.isEmpty() || !bound.isEmpty();
+    if (isWritable && (declared != namespaces_.getElementPrefix() || bound == getNamespace()))
+      namespaces_.declarePrefix(declared, bound);
+    return;
+  }
+  if (generate || (prefix.isEmpty() && !ns.isEmpty()))
+    prefix = attributePrefix(ns);
+  else if (!prefix.isEmpty() && !ns.isEmpty() && (prefix != NAME_XML || ns != NAME_NS_XML))
+    namespaces_.declarePrefix(prefix, ns);
+  out_.writeQualifiedName(" ", prefix, name, "=\"");
+  out_.write(value, MarkupWriter::ATTRIBUTE);
+  out_.write("\"");
+  out_.commit();
+}
+
+inline void ZRXmlSerializerImpl::attribute(ZRName ns, ZRName prefix, ZRName name,
+                                           const CompactText& value) {
+  attributeSub(ns, prefix, name, value, false);
+}
+
+inline ZRXmlSerializer& ZRXmlSerializerImpl::endTag(ZRName ns, ZRName name) {
+  if (getDepth() < 1) throwCommonError(ERR_UNEXPECTED_END_TAG, FN_SERIALIZER_END_TAG);
+  if (name != getName() || ns != getNamespace()) throwEndTagMismatch(ns, name);
+  if (!closeStartTag(true)) {
+    out_.writeQualifiedName("</", namespaces_.getElementPrefix(), name, ">");
+    state_ = IN_CONTENT;
+  }
+  namespaces_.popScope();
+  out_.commit();
+  return *this;
+}
+
+template <class Text>
+void ZRXmlSerializerImpl::textSub(const Text& text) {
+  closeStartTag(false);
+  out_.write(text, MarkupWriter::CHARACTER_DATA);
+  out_.commit();
+  state_ = IN_CONTENT;
+}
+
+inline void ZRXmlSerializerImpl::text(const CompactText& text) {
+  textSub(text);
+}
+
+template <class Text>
+void ZRXmlSerializerImpl::writeValue(const Text& value, MarkupWriter::Escaping escaping) {
+  out_.write("=\"");
+  out_.write(value, escaping);
+  out_.write("\"");
+}
 
 }  // namespace DAZodadeNS

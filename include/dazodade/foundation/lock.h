@@ -44,10 +44,31 @@ public:
 
 private:
   void lock() {
-    if (lock_) lock_->mutex_.lock();
+    if (!lock_) return;
+    // The library's locks are held for a moment only, such as a look-up in the shared name table,
+    // which the parsers of several threads meet at once. A thread that finds one taken tries
+    // again a little while before it sleeps: putting it to sleep and waking it again costs far
+    // more than the wait, and many times more where the processor is virtual.
+    for (int attempt = 0; attempt < kSpinsBeforeSleeping; ++attempt) {
+      if (lock_->mutex_.try_lock()) return;
+      pause();
+    }
+    lock_->mutex_.lock();
   }
   void unlock() {
     if (lock_) lock_->mutex_.unlock();
+  }
+
+  // As many as the C library's adaptive mutex makes.
+  static constexpr int kSpinsBeforeSleeping = 100;
+
+  // Tells the processor that this is a wait for another one.
+  static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
   }
 
   ZRLock* lock_;

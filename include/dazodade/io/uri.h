@@ -166,6 +166,7 @@ public:
   static void freeLibrary(ZRModuleHandle module);
 
 protected:
+  // Mutable only for getIStream(), which with `follow` gives back the address that was read.
   mutable UnicodeString text_;
 
 private:

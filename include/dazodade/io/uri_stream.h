@@ -59,7 +59,7 @@ protected:
 
 private:
   void openUrl(const UnicodeString& url, const RequestInfo& request);
-  bool followRedirections(platform::Download& download, std::string address);
+  bool followRedirections(platform::Download& download, const std::string& address);
   void readContentHeaders(const platform::Download& download);
 
   std::unique_ptr<platform::Download> download_;

@@ -370,24 +370,32 @@ private:
 };
 
 /// Walks a map either way, starting before its first member. It holds no reference: the map must
-/// outlive it, and lose no member meanwhile.
+/// outlive it, and lose no member meanwhile. A null map, as getNamedValueMap() gives for a value
+/// that is no compound, is walked as an empty one.
 class ZRNamedValueMapIterator {
 public:
   explicit ZRNamedValueMapIterator(const ZRNamedValueMap* map)
-      : members_(&map->members_), position_(members_->begin()) {}
+      : members_(map ? &map->members_ : nullptr) {
+    setToStart();
+  }
 
-  bool hasNext() const { return position_ != members_->end(); }
-  bool hasPrevious() const { return position_ != members_->begin(); }
+  bool hasNext() const { return members_ && position_ != members_->end(); }
+  bool hasPrevious() const { return members_ && position_ != members_->begin(); }
   /// Each needs a member to step over, and returns it. The reference lives as long as the member.
   const ZRNamedValue& next() { return (position_++)->second; }
   const ZRNamedValue& previous() { return (--position_)->second; }
 
-  void setToStart() { position_ = members_->begin(); }
-  void setToEnd() { position_ = members_->end(); }
+  void setToStart() {
+    if (members_) position_ = members_->begin();
+  }
+  void setToEnd() {
+    if (members_) position_ = members_->end();
+  }
 
 private:
   const ZRNamedValueMap::Members* members_;
-  ZRNamedValueMap::Members::const_iterator position_;
+  // Value-initialised, so that the iterator of a null map may still be copied.
+  ZRNamedValueMap::Members::const_iterator position_{};
 };
 
 inline ZRValue::ZRValue(ZRValueArray* array) : ZRValue(VALUE_ARRAY, array) {}

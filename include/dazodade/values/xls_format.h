@@ -31,10 +31,13 @@ public:
   enum Condition : uint8_t { COND_NONE, COND_GE, COND_LE, COND_NE, COND_LT, COND_GT, COND_EQ };
   enum Sign : uint8_t { SIGN_NONE, SIGN_POSITIVE, SIGN_NEGATIVE };
 
-  /// One compiled section of a format.
+  /// One compiled section of a format. Formatting reads it and writes nothing to it.
+  ///
+  /// `lastToken`, `expPlaceholders2`, `valueSign`, `minusPending` and `expSign` are not for hosts.
+  /// They keep the layout; what, if anything, uses each is said at it.
   struct FMT {
     uint8_t index = 0;
-    /// The compiler's own.
+    /// The compiler's state while it reads the section.
     uint8_t lastToken = 0;
     /// 0 for none; 8 to 63 for [Color1] to [Color56]; 120 to 127 for black, white, red, green,
     /// blue, yellow, magenta and cyan.
@@ -60,9 +63,12 @@ public:
     uint8_t decPadded = 0;
     uint8_t expPlaceholders = 0;
     uint8_t expZeros = 0;
+    /// The same count as expPlaceholders. Nothing reads it.
     uint8_t expPlaceholders2 = 0;
-    /// Each is a Sign, and is written while a number is formatted.
+    /// A Sign that fmtnumN reads: that of the number before a section for negative numbers took
+    /// its magnitude, which General in that section shows. fmtget leaves it SIGN_NONE.
     uint8_t valueSign = SIGN_NONE;
+    /// Unused: formatting keeps these two signs to itself.
     uint8_t minusPending = SIGN_NONE;
     uint8_t expSign = SIGN_NONE;
     uint8_t numPlaceholders = 0;
@@ -98,8 +104,8 @@ public:
   /// 1 counts serial dates from 1904; anything else from 1900, which is taken for a leap year.
   void setDate1904(int system) { dateSystem_ = static_cast<uint16_t>(system); }
   bool isDate1904() const { return dateSystem_ == 1; }
-  uint16_t GetYearBase() const { return isDate1904() ? 1904 : 1900; }
-  uint16_t GetBookVersion() const { return bookVersion_ & 0x0F00; }
+  uint16_t GetYearBase() const { return isDate1904() ? kYearBase1904 : kYearBase1900; }
+  uint16_t GetBookVersion() const { return bookVersion_ & kBookVersionBits; }
   /// Whether the character after a '*' is repeated to the cell's width, or written once.
   void setFill(bool fill) { fill_ = fill; }
   bool isFill() const { return fill_; }
@@ -133,6 +139,11 @@ public:
 protected:
   /// The version that has the codes for Japanese eras and weekdays.
   static constexpr uint16_t kCurrentBookVersion = 0x0800;
+  /// The bits of the version word that are read.
+  static constexpr uint16_t kBookVersionBits = 0x0F00;
+  /// The years that the two date systems count serial dates from.
+  static constexpr uint16_t kYearBase1900 = 1900;
+  static constexpr uint16_t kYearBase1904 = 1904;
 
   uint16_t dateSystem_ = 0;
   uint16_t bookVersion_ = kCurrentBookVersion;

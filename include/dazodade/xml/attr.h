@@ -59,6 +59,8 @@ private:
   // A plain string is kept as text, which mostly needs no allocation. The name fits in the
   // variant's padding.
   [[no_unique_address]] std::variant<ZRValue, CompactText> value_;
+  // Whether it lives in its document's storage for loaded nodes.
+  bool isPooled_ = false;
   ZRName localName_;
 };
 

@@ -19,6 +19,13 @@ public:
 
   CompactText() = default;
   explicit CompactText(std::u16string_view text);
+  /// A long text goes where `allocate(bytes)` says, which must outlive the text: it is not freed.
+  template <class Allocate>
+  CompactText(std::u16string_view text, const Allocate& allocate) : isLatin1_(fitsLatin1(text)) {
+    const size_t size = unitsSize(text.size());
+    copyUnits(text, size <= kInlineSize ? storeInline(text.size())
+                                        : storeInBlock(allocate(size), text.size(), false));
+  }
   CompactText(CompactText&& other) noexcept;
   CompactText& operator=(CompactText&& other) noexcept;
   ~CompactText();
@@ -41,6 +48,7 @@ private:
   struct Block {
     void* units;
     int32_t length;
+    bool isOwned;
   };
 
   static constexpr size_t kInlineSize = 22;
@@ -52,7 +60,11 @@ private:
     std::memcpy(&stored, storage_, sizeof stored);
     return stored;
   }
-  void* allocate(size_t length);
+  static bool fitsLatin1(std::u16string_view text);
+  size_t unitsSize(size_t length) const { return isLatin1_ ? length : length * sizeof(char16_t); }
+  void* storeInline(size_t length);
+  void* storeInBlock(void* units, size_t length, bool isOwned);
+  void copyUnits(std::u16string_view text, void* units) const;
 
   // Either the code units or a Block.
   alignas(Block) unsigned char storage_[kInlineSize] = {};

@@ -15,7 +15,8 @@
 
 namespace DAZodadeNS {
 
-class DocumentLoader;
+class TreeBuilder;
+class NodePool;
 
 /// The root of a tree and the factory of its nodes; it loads and saves them.
 ///
@@ -65,13 +66,17 @@ public:
   // Loading. The input's elements and text replace the children of `parent`, or of the document;
   // comments and processing instructions are dropped. An error, which is thrown as a ZRError, ends
   // loading in every mode: the tree keeps what was built, and none of it isLoading() any more.
+  //
+  // Outside pull mode, the library's own nodes of one load share their storage, which goes back
+  // when the last of them is gone: a node that is kept keeps the memory of the whole load.
 
   /// `uri` becomes the final address if a download is redirected.
   void load(ZRUri& uri, ZRNode* parent = nullptr);
   /// `uri` may also be a local path.
   void load(const UnicodeString& uri, ZRNode* parent = nullptr);
-  /// In pull mode the stream must live until it is read to its end, an error ends the load or
-  /// abort() is called. Otherwise it is not read after this call, even if that fails.
+  /// In pull mode the stream must live until it is read to its end, an error or the next load
+  /// ends the load, or abort() is called. Otherwise it is not read after this call, even if that
+  /// fails.
   void load(std::istream& stream, ZRNode* parent = nullptr);
   /// From the input that the host has given to getParser().
   void load();
@@ -130,10 +135,19 @@ public:
   void setSerializer(ZRXmlSerializer* serializer) { serializer_ = serializer; }
 
 private:
-  friend class DocumentLoader;
+  friend class TreeBuilder;
+  friend class NodeInternals;
+
+  struct PoolCloser {
+    void operator()(NodePool* pool) const;
+  };
 
   bool isSelf(const ZRNode* node) const { return !node || node == this; }
+  void endUnfinishedLoad();
   void doLoad(ZRNode* parent, bool pull);
+  /// Where the factory makes the library's own nodes: while a load builds the whole tree, the
+  /// storage they share; else null, for the heap.
+  NodePool* poolForNodes() const { return pool_.get(); }
 
   template <class Prolog>
   void saveWhole(ZRNode* node, const Prolog& writeProlog);
@@ -147,8 +161,11 @@ private:
   UnicodeString baseUri_;
   UnicodeString documentUri_;
   // Shared with the running step, whose hooks may abort it or start another load.
-  std::shared_ptr<DocumentLoader> loader_;
+  std::shared_ptr<TreeBuilder> loader_;
   bool pullMode_ = false;
+  // Open while a load builds the whole tree. In pull mode the host frees the nodes as it goes, and
+  // they return to the heap one by one.
+  std::unique_ptr<NodePool, PoolCloser> pool_;
   ZRLock lock_;
 };
 

@@ -99,6 +99,8 @@ private:
   ZRName localName_;
   // While set, a look-up is asking for the namespace, and must not be answered by another look-up.
   mutable bool isAskedByLookup_ = false;
+  // Whether it lives in its document's storage for loaded nodes.
+  bool isPooled_ = false;
 };
 
 /// An element that keeps the namespace it was made with, wherever it goes.

@@ -88,18 +88,31 @@ public:
 
   void pushScope() { frames_.emplace_back(); }
   /// False when only the document's scope is left.
-  bool popScope();
+  bool popScope() {
+    if (getDepth() == 0) return false;
+    frameChanges(getDepth());
+    if (frames_.back().map) letGoOf(*frames_.back().map);
+    frames_.pop_back();
+    return true;
+  }
   /// The number of open elements.
   int getDepth() const { return static_cast<int>(frames_.size()) - 1; }
 
   /// The declarations of the scope at `depth`; null if there is no such scope or it has none.
-  ZRNamespaceMap* getScopeMap(int depth) const;
+  ZRNamespaceMap* getScopeMap(int depth) const {
+    return depth >= 0 && depth <= getDepth() ? frames_[depth].map.get() : nullptr;
+  }
   /// The i-th declaration of the innermost scope.
   ZRName getScopePrefix(int i) const;
   ZRName getScopeNamespace(int i) const;
 
   /// The element that opened the innermost scope.
-  void setScopeElement(ZRName prefix, ZRName localName, ZRName ns);
+  void setScopeElement(ZRName prefix, ZRName localName, ZRName ns) {
+    frameChanges(getDepth());
+    frames_.back().elementPrefix = prefix;
+    frames_.back().elementLocalName = localName;
+    frames_.back().elementNamespace = ns;
+  }
   ZRName getElementPrefix() const { return frames_.back().elementPrefix; }
   ZRName getElementLocalName() const { return frames_.back().elementLocalName; }
   ZRName getElementNamespace() const { return frames_.back().elementNamespace; }
@@ -134,11 +147,19 @@ private:
 
   Answer ask(const Question& question) const;
   const Index& indexUpTo(int depth) const;
-  void frameChanges(int depth);
+  // The index must forget what the frames from `depth` on told it.
+  void frameChanges(int depth) {
+    if (index_) forgetIndexFrom(depth);
+  }
+  void forgetIndexFrom(int depth);
+  void letGoOf(ZRNamespaceMap& map);
 
   ZRSharedNameTableRef nameTable_;
   std::vector<Frame> frames_;
   mutable std::unique_ptr<Index> index_;
+  // The frames whose maps declare or undeclare the default namespace: while there are none, as in
+  // most documents, the question needs no walk.
+  int defaultDeclarations_ = 0;
 };
 
 }  // namespace DAZodadeNS

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "dazodade/export.h"
 #include "dazodade/foundation/name.h"
@@ -214,6 +216,12 @@ public:
   /// Loads.
   int getChildNodeCount() const;
 
+  /// A node of the library's own classes may live in storage that its document shares among the
+  /// nodes of a load; any other is freed as a `new` object is. A host's class may still bring its
+  /// own operator delete.
+  void operator delete(ZRNode* node, std::destroying_delete_t);
+  void operator delete(ZRNode* node, std::destroying_delete_t, std::align_val_t alignment);
+
 protected:
   explicit ZRNode(ZRDocument* owner) : ownerDocument_(owner) {}
   ~ZRNode() override;
@@ -229,7 +237,7 @@ private:
   ZRPtr<ZRNode> unlink(ZRNode& child);
   bool loadNextNodeIfLoading() const;
 
-  void clearLinks() { parent_ = nextSibling_ = previousSibling_ = nullptr; }
+  void clearLinks();
   bool dropReference();
   void dropChildren(ZRNode& pile);
 

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <utility>
+
 #include "dazodade/export.h"
 #include "dazodade/xml/compact_text.h"
 #include "dazodade/xml/node.h"
@@ -36,8 +38,12 @@ public:
 private:
   friend class NodeInternals;
 
+  ZRTextNode(ZRDocument* owner, CompactText data) : ZRNode(owner), data_(std::move(data)) {}
+
   CompactText data_;
   int bidiLevel_ = -1;
+  // Whether it lives in its document's storage for loaded nodes.
+  bool isPooled_ = false;
 };
 
 /// Its text is all that stands between "<?" and "?>". Only a host makes one; its clone is a plain

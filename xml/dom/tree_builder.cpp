@@ -1,9 +1,10 @@
-#include "xml/dom/document_loader.h"
+#include "xml/dom/tree_builder.h"
 
 #include <algorithm>
 
 #include "foundation/scope_exit.h"
 #include "xml/dom/node_internals.h"
+#include "xml/parser/parser_impl.h"
 
 namespace DAZodadeNS {
 namespace {
@@ -11,6 +12,32 @@ namespace {
 // How many of the innermost open elements are watched for being discarded. It keeps a step's time
 // constant; an element further out is noticed when loading has climbed near it.
 constexpr size_t kWatchedDepth = 32;
+
+// The library's own parser lends its texts to the library's own nodes, which copy them: no copy is
+// made on the way, and no call is virtual.
+const ZRXmlParserImpl* lender(ZRXmlParser& parser, bool toLibraryNodes) {
+  const bool isOwn = toLibraryNodes && parser.isA(ZRXmlParserImpl::getStaticTypeID());
+  return isOwn ? static_cast<const ZRXmlParserImpl*>(&parser) : nullptr;
+}
+
+// The position and the attributes of the start tag.
+void fill(ZRElement& element, ZRXmlParser& parser) {
+  element.setSourceLineNumber(parser.getLineNumber());
+  element.setSourceColumnNumber(parser.getColumnNumber());
+  for (int i = 0, count = parser.getAttributeCount(); i < count; ++i)
+    element.setAttributeEx(parser.getAttributeNamespace(i), parser.getAttributePrefix(i),
+                           parser.getAttributeName(i), parser.getAttributeValue(i));
+}
+
+void fillFromOwnParser(ZRElement& element, const ZRXmlParserImpl& parser) {
+  const auto [line, column] = parser.lendPosition();
+  element.setSourceLineNumber(line);
+  element.setSourceColumnNumber(column);
+  for (int i = 0, count = parser.getAttributeCount(); i < count; ++i) {
+    const auto [ns, prefix, localName, value] = parser.lendAttribute(i);
+    NodeInternals::setLoadedAttribute(element, ns, prefix, localName, value);
+  }
+}
 
 void markComplete(ZRNode* node) {
   if (!node) return;
@@ -24,22 +51,22 @@ void setLoadDone(ZRNode* node) {
 
 }  // namespace
 
-DocumentLoader::DocumentLoader(ZRDocument& document, ZRNode& root)
+TreeBuilder::TreeBuilder(ZRDocument& document, ZRNode& root)
     : document_(document), current_(hold(&root)), last_(current_) {}
 
-ZRNode* DocumentLoader::step() {
+ZRNode* TreeBuilder::step() {
   if (!isActive_ || isStepping_) return nullptr;
   isStepping_ = true;
   const ScopeExit done([this] { isStepping_ = false; });
   try {
     return readOn();
   } catch (...) {
-    stopAfterError();
+    end();
     throw;
   }
 }
 
-ZRNode* DocumentLoader::readOn() {
+ZRNode* TreeBuilder::readOn() {
   parser_ = document_.getParser();
   if (std::exchange(lastIsNew_, false)) continueFromLastNode();
   while (isActive_) {
@@ -52,7 +79,7 @@ ZRNode* DocumentLoader::readOn() {
   return nullptr;
 }
 
-void DocumentLoader::forgetDiscardedElements() {
+void TreeBuilder::forgetDiscardedElements() {
   if (isStepping_) return;
   // From the outside in: the end of one element leaves the next without a parent.
   const size_t watched = std::min(outer_.size(), kWatchedDepth);
@@ -60,36 +87,36 @@ void DocumentLoader::forgetDiscardedElements() {
   forgetIfDiscarded(current_);
 }
 
-void DocumentLoader::forgetIfDiscarded(Held& held) const {
+void TreeBuilder::forgetIfDiscarded(Held& held) const {
   if (!held.reference || held.node->getParentNodeFast()) return;
   const int ownReferences = held.node == last_.node ? 2 : 1;
   if (held.node->getRefCount() == ownReferences) held = {};
 }
 
-DocumentLoader::Held DocumentLoader::hold(ZRNode* node) const {
+TreeBuilder::Held TreeBuilder::hold(ZRNode* node) const {
   const bool isCounted = node && node != &document_ && node->getRefCount() > 0;
   return {node, isCounted ? node : nullptr};
 }
 
-void DocumentLoader::moveTo(ZRNode* node) {
+void TreeBuilder::moveTo(ZRNode* node) {
   if (node && node != current_.node) current_ = hold(node);
 }
 
-void DocumentLoader::continueFromLastNode() {
+void TreeBuilder::continueFromLastNode() {
   if (!current_.node) return;
   // Text is never continued into: loading goes on wherever the host has put it.
   ZRNode* last = last_.node;
   moveTo(last->isText() && !last->isLoading() ? last->getParentNode() : last);
 }
 
-ZRXmlParser::EventType DocumentLoader::nextEvent() {
+ZRXmlParser::EventType TreeBuilder::nextEvent() {
   ZRXmlParser::EventType event = parser_->next();
   for (; skipDepth_ != 0 && event != ZRXmlParser::END_DOCUMENT; event = parser_->next())
     if (event == ZRXmlParser::END_TAG && parser_->getDepth() == skipDepth_) skipDepth_ = 0;
   return event;
 }
 
-ZRNode* DocumentLoader::handle(ZRXmlParser::EventType event) {
+ZRNode* TreeBuilder::handle(ZRXmlParser::EventType event) {
   switch (event) {
     case ZRXmlParser::START_TAG: return openElement();
     case ZRXmlParser::TEXT: return addText();
@@ -102,7 +129,7 @@ ZRNode* DocumentLoader::handle(ZRXmlParser::EventType event) {
   }
 }
 
-ZRNode* DocumentLoader::openElement() {
+ZRNode* TreeBuilder::openElement() {
   ZRPtr<ZRElement> element = canHoldElement() ? createElement() : ZRPtr<ZRElement>();
   ZRNode* target = element ? current_.node->appendChildEx(element) : nullptr;
   if (target != element) target = narrow<ZRElement>(target);
@@ -117,7 +144,7 @@ ZRNode* DocumentLoader::openElement() {
 
 // Past an error that a callback has forgiven, the parser may report a tag without a name, or a
 // second element at the top. Neither could be saved as XML, so neither is built, nor its content.
-bool DocumentLoader::canHoldElement() const {
+bool TreeBuilder::canHoldElement() const {
   if (!current_.node || parser_->getName().isEmpty()) return false;
   if (current_.node != &document_) return true;
   const ZRNode* child = document_.getFirstChildFast();
@@ -125,27 +152,30 @@ bool DocumentLoader::canHoldElement() const {
   return !child;
 }
 
-ZRPtr<ZRElement> DocumentLoader::createElement() {
+ZRPtr<ZRElement> TreeBuilder::createElement() {
   ZRXmlParser& parser = *parser_;
   ZRPtr<ZRElement> element =
       document_.createElementNS(parser.getNamespace(), parser.getPrefix(), parser.getName());
   if (!element) return element;
   element->setFlag(ZRNode::FLAG_LOADING, true);
-  element->setSourceLineNumber(parser.getLineNumber());
-  element->setSourceColumnNumber(parser.getColumnNumber());
-  for (int i = 0, count = parser.getAttributeCount(); i < count; ++i)
-    element->setAttributeEx(parser.getAttributeNamespace(i), parser.getAttributePrefix(i),
-                            parser.getAttributeName(i), parser.getAttributeValue(i));
+  if (const ZRXmlParserImpl* own = lender(parser, isLibraryElement(*element)))
+    fillFromOwnParser(*element, *own);
+  else
+    fill(*element, parser);
   return element;
 }
 
 // The document holds no text, as XML has it: a callback may have let some through at the top.
-ZRNode* DocumentLoader::addText() {
-  const bool canHoldText = current_.node && current_.node != &document_;
-  return canHoldText ? current_.node->appendChildText(parser_->getText()) : nullptr;
+ZRNode* TreeBuilder::addText() {
+  if (!current_.node || current_.node == &document_) return nullptr;
+  const bool toLibraryNodes =
+      isLibraryElement(*current_.node) && typeid(document_) == typeid(ZRDocument);
+  if (const ZRXmlParserImpl* own = lender(*parser_, toLibraryNodes))
+    return NodeInternals::appendLoadedText(*current_.node, own->lendText());
+  return current_.node->appendChildText(parser_->getText());
 }
 
-void DocumentLoader::closeElement() {
+void TreeBuilder::closeElement() {
   markComplete(current_.node);
   ZRNode* parent = current_.node ? current_.node->getParentNodeUncomplemental() : nullptr;
   if (outer_.empty()) {
@@ -159,16 +189,16 @@ void DocumentLoader::closeElement() {
 }
 
 // Past a parse error the parser's events no longer describe the input, and past a hook's error
-// the content of an element that was not taken would land in its parent. So the tree stays as
-// built, and none of it waits for more.
-void DocumentLoader::stopAfterError() {
+// the content of an element that was not taken would land in its parent. A parser that has taken
+// another input has none of ours left. So the tree stays as built, and none of it waits for more.
+void TreeBuilder::end() {
   for (const Held& open : outer_) setLoadDone(open.node);
   setLoadDone(current_.node);
   setLoadDone(last_.node);
   finish();
 }
 
-void DocumentLoader::finish() {
+void TreeBuilder::finish() {
   halt();
   last_ = {};
   current_ = {};

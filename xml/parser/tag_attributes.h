@@ -18,7 +18,7 @@ struct Attribute {
 };
 
 /// The attributes of a start tag. Their values lie end to end in one buffer.
-class AttributeList {
+class TagAttributes {
 public:
   void clear() {
     attributes_.clear();
@@ -36,6 +36,8 @@ public:
   const Attribute& operator[](size_t index) const { return attributes_[index]; }
   auto begin() { return attributes_.begin(); }
   auto end() { return attributes_.end(); }
+  auto begin() const { return attributes_.begin(); }
+  auto end() const { return attributes_.end(); }
 
   std::u16string_view valueOf(const Attribute& attribute) const {
     return {values_.data() + attribute.valueStart, attribute.valueEnd - attribute.valueStart};
@@ -49,7 +51,7 @@ private:
 /// Finds the attributes of one tag that have the name of an earlier one.
 class DuplicateFinder {
 public:
-  explicit DuplicateFinder(const AttributeList& attributes) : attributes_(attributes) {}
+  explicit DuplicateFinder(const TagAttributes& attributes) : attributes_(attributes) {}
 
   /// To be asked about each attribute in turn, once its namespace is known.
   bool isDuplicate(size_t index) {
@@ -68,7 +70,7 @@ private:
     return uint64_t{number(attribute.ns)} << 32 | number(attribute.name.localName);
   }
 
-  const AttributeList& attributes_;
+  const TagAttributes& attributes_;
   // Not hashed: a document could choose names that collide.
   std::set<uint64_t> keys_;
 };

@@ -2,7 +2,6 @@
 
 #include "foundation/text.h"
 #include "xml/parser/element_reader.h"
-#include "xml/parser/html_rules.h"
 
 namespace DAZodadeNS::markup {
 namespace {
@@ -26,14 +25,18 @@ ElementReader::Outcome ElementReader::readHtmlStartTag(const QName& name) {
   scopes_->pushScope();
   if (lowerName == NAME_SVG) declareSvgNamespaces();
   if (lowerName == NAME_MATH) scopes_->declarePrefix(EMPTY_NAME, NAME_NS_MATHML);
+  // The root's attribute values are read as HTML too, before its namespace settles the syntax;
+  // openElement() merges the set for good if the syntax stays HTML.
+  const bool lendsHtml5 = !hasRoot_ && scanner_.entities().addSet(IN_HTML5);
   for (;;) {
     scanner_.skipWhitespace();
     const int c = input_.peek();
     if (c == '>' || c == '/' || c == kEnd) break;
     readHtmlAttribute();
   }
+  if (lendsHtml5) scanner_.entities().removeSet(IN_HTML5);
   const bool isEmptyTag = readStartTagEnd();
-  if (lowerName == NAME_META) applyMetaElement();
+  if (lowerName == NAME_META) html_.applyMetaElement(attributes_, language_);
   openElement(name, isEmptyTag);
   return DONE;
 }
@@ -41,13 +44,13 @@ ElementReader::Outcome ElementReader::readHtmlStartTag(const QName& name) {
 // If so, the event is now that of the other tag.
 bool ElementReader::impliesOtherTag(ZRName name) {
   const ZRName open = scopes_->getElementLocalName();
-  if (closesOptionalEndTag(open, name)) {
+  if (HtmlRules::closesOptionalEndTag(open, name)) {
     scanner_.setEvent(ZRXmlParser::END_TAG);
     return true;
   }
   const bool lacksHtml = scopes_->getDepth() == 0 && name != NAME_HTML &&
                          scanner_.syntax().evidence().document.doctypeNamesHtml;
-  const ZRName implied = lacksHtml ? ZRName(NAME_HTML) : impliedHtmlChild(open, name);
+  const ZRName implied = lacksHtml ? ZRName(NAME_HTML) : HtmlRules::impliedChild(open, name);
   if (!implied.isEmpty()) implyElement(implied);
   return !implied.isEmpty();
 }
@@ -81,34 +84,6 @@ void ElementReader::readHtmlAttribute() {
   addAttribute(name, name.prefix.isEmpty() ? scanner_.names().lowerCase(name.localName) : ZRName());
 }
 
-void ElementReader::applyMetaElement() {
-  UnicodeString charset = lowerValueOf(NAME_CHARSET);
-  const UnicodeString header = lowerValueOf(NAME_HTTP_EQUIV);
-  if (header == u"content-language") language_ = lowerValueOf(NAME_CONTENT).trim();
-  if (header == u"content-type") {
-    const UnicodeString parameter = charsetOfContentType(lowerValueOf(NAME_CONTENT));
-    if (!parameter.isEmpty()) charset = parameter;
-  }
-  if (charset.isEmpty()) return;
-  hasMetaCharset_ = true;
-  // As the HTML standard has it: a page that could be read up to here is not UTF-16 or UTF-32.
-  input_.selectEncoding(input_.wouldTurnWide(charset) ? UnicodeString(u"UTF-8") : charset);
-}
-
-UnicodeString ElementReader::lowerValueOf(ZRName lowerName) {
-  std::u16string_view value;
-  for (const Attribute& attribute : attributes_)
-    if (attribute.name.prefix.isEmpty() &&
-        scanner_.names().lowerCase(attribute.name.localName) == lowerName)
-      value = attributes_.valueOf(attribute);
-  return toLowerCase(toUnicodeString(value));
-}
-
-void ElementReader::applyDefaultCharset() {
-  if (!htmlDefaultCharset_.isEmpty() && !hasMetaCharset_ && input_.isEncodingAGuess())
-    input_.selectEncoding(htmlDefaultCharset_);
-}
-
 // Only now is it known that the element is not foreign, and so has no use for its capitals.
 void ElementReader::lowerNames(const QName& name) {
   NameCache& names = scanner_.names();
@@ -119,7 +94,7 @@ void ElementReader::lowerNames(const QName& name) {
 }
 
 bool ElementReader::isVoidWithoutEndTag() {
-  if (!isVoidElement(scopes_->getElementLocalName())) return false;
+  if (!HtmlRules::isVoidElement(scopes_->getElementLocalName())) return false;
   if (!input_.accept(u'<')) return true;
   std::u16string seen = u"<";
   const bool hasEndTag = readOwnEndTagName(seen);
@@ -162,12 +137,10 @@ ElementReader::Outcome ElementReader::recoverFromEndTag(const QName& name) {
   if (ending.prefix == open.prefix && ending.localName == open.localName) return DONE;
 
   const bool isOpen = !ending.isEmpty() && scopes_->isElementOpen(ending.prefix, ending.localName);
-  // Only an element that does not bound the one it closes leaves its end tag optional; an end tag
-  // for an element further out closes all in between all the same, if not without complaint.
-  const bool isOptional = (isOpen && !closesAtEndTag(ending.localName, open.localName) &&
-                           closesAtEndTag(open.localName, ending.localName)) ||
-                          closesOptionalEndTag(open.localName, ending.localName);
+  const bool isOptional = HtmlRules::omitsEndTag(open.localName, ending.localName, isOpen);
   if (!isOptional) scanner_.report(ERR_XML_RECOVERABLE_END_TAG, abridge(ending), abridge(open));
+  // An end tag for an element further out closes all in between all the same, if not without
+  // complaint.
   if (isOptional || isOpen) {
     waitingName_ = name;
     return TAG_WAITS;

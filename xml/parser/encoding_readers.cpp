@@ -20,6 +20,19 @@ constexpr uint8_t kFirstNonAscii = 0x80;
 constexpr uint8_t kFirstMappedByte = 0xA0;
 constexpr size_t kLongestSequence = 4;
 
+// UTF-8 (RFC 3629) tells a byte by the one bits before its first zero: none for ASCII, one for a
+// continuation byte, n for the lead of a sequence of n bytes. These mask those bits and that zero;
+// the bits left carry the code point.
+constexpr uint8_t kTopBits[kLongestSequence + 1] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8};
+constexpr int kContinuationBits = 6;
+// The smallest code point that needs a sequence of each length: below it the form is overlong.
+constexpr char32_t kSmallestOfLength[kLongestSequence + 1] = {0, 0, 0x80, 0x800, 0x10000};
+
+template <size_t kOnes>
+bool beginsWithOnes(uint8_t byte) {
+  return (byte & kTopBits[kOnes]) == uint8_t(kTopBits[kOnes] << 1);
+}
+
 // From ISO_8859_2 on. A byte that its part leaves undefined gives U+FFFD.
 constexpr char16_t kIso8859[][0x100 - kFirstMappedByte] = {
 #include "xml/parser/iso_8859.inc"
@@ -36,26 +49,27 @@ struct Character {
 struct Utf8 {
   static constexpr bool kExtendsAscii = true;
 
-  static bool isContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+  static bool isContinuation(uint8_t byte) { return beginsWithOnes<1>(byte); }
 
   Character operator()(Bytes bytes) const {
     const uint8_t lead = bytes[0];
     if (lead < kFirstNonAscii) return {lead, 1};
-    if ((lead & 0xF0) == 0xE0) return readSequence<3>(bytes, 0x800);
-    if ((lead & 0xE0) == 0xC0) return readSequence<2>(bytes, 0x80);
+    if (beginsWithOnes<3>(lead)) return readSequence<3>(bytes, kSmallestOfLength[3]);
+    if (beginsWithOnes<2>(lead)) return readSequence<2>(bytes, kSmallestOfLength[2]);
     // A byte that is no lead takes as many continuation bytes as the longest sequence does.
-    const bool isLead = (lead & 0xF8) == 0xF0;
-    return readSequence<kLongestSequence>(bytes, isLead ? 0x10000 : kLastCodePoint + 1);
+    const bool isLead = beginsWithOnes<kLongestSequence>(lead);
+    return readSequence<kLongestSequence>(
+        bytes, isLead ? kSmallestOfLength[kLongestSequence] : kLastCodePoint + 1);
   }
 
   // The byte that breaks a sequence is not part of it: it may be markup.
   template <size_t kLength>
   static Character readSequence(Bytes bytes, char32_t smallest) {
-    char32_t value = bytes[0] & (0x7F >> kLength);
+    char32_t value = bytes[0] & ~kTopBits[kLength];
     for (size_t i = 1; i < kLength; ++i) {
       if (i == bytes.size()) return {kReplacement, i, true};
       if (!isContinuation(bytes[i])) return {kReplacement, i};
-      value = value << 6 | (bytes[i] & 0x3F);
+      value = value << kContinuationBits | (bytes[i] & ~kTopBits[1]);
     }
     return {value >= smallest && value <= kLastCodePoint ? value : kReplacement, kLength};
   }

@@ -1,4 +1,4 @@
-#include "xml/parser/entity_sets.h"
+#include "xml/parser/builtin_entities.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,16 +12,22 @@ namespace DAZodadeNS {
 namespace markup {
 namespace {
 
-// Arrays in place of pointers leave the loader nothing to relocate.
+// The longest name, "CounterClockwiseContourIntegral", and the longest text, that of "nvlt": a
+// character reference to '<' and a combining mark.
+constexpr size_t kLongestName = 31;
+constexpr size_t kLongestText = 10;
+
+// Arrays in place of pointers leave the loader nothing to relocate. Each has room for a final
+// zero.
 struct Row {
-  char name[32];
-  char16_t text[11];
+  char name[kLongestName + 1];
+  char16_t text[kLongestText + 1];
   uint8_t sets;
 };
 
 // Sorted by name. A name has several rows if the sets disagree about its text.
 constexpr Row kRows[] = {
-#include "xml/parser/entity_sets.inc"
+#include "xml/parser/builtin_entities.inc"
 };
 
 // Sorted.

@@ -1,5 +1,3 @@
-#include "xml/parser/encodings.h"
-
 #include <algorithm>
 #include <string_view>
 
@@ -10,6 +8,7 @@
 #include "dazodade/foundation/name_table.h"
 
 #include "foundation/text.h"
+#include "xml/parser/encodings.h"
 
 namespace DAZodadeNS::markup {
 namespace {

@@ -8,16 +8,18 @@ namespace DAZodadeNS {
 
 /// One load: turns the events of the document's parser into nodes.
 ///
-/// The host edits the tree between steps and from its hooks. So the loader holds every node that it
-/// may come back to, and remembers for each open tag where loading stood before it: there it goes
-/// on if the element has been taken out of the tree.
-class DocumentLoader {
+/// The host edits the tree between steps and from its hooks. So the builder holds every node that
+/// it may come back to, and remembers for each open tag where loading stood before it: there it
+/// goes on if the element has been taken out of the tree.
+class TreeBuilder {
 public:
-  DocumentLoader(ZRDocument& document, ZRNode& root);
+  TreeBuilder(ZRDocument& document, ZRNode& root);
 
   /// Builds one node. Null at the end, and when it is called from one of the step's own hooks.
   /// An error ends the load.
   ZRNode* step();
+  /// Ends the load where it is: the tree keeps what was built, and none of it is loading any more.
+  void end();
   /// Lets go of the open elements that the host has thrown away; their content is then skipped.
   void forgetDiscardedElements();
   /// No step reads on.
@@ -38,7 +40,6 @@ private:
   void forgetIfDiscarded(Held& held) const;
 
   ZRNode* readOn();
-  void stopAfterError();
   void continueFromLastNode();
   ZRNode* handle(ZRXmlParser::EventType event);
   ZRXmlParser::EventType nextEvent();

@@ -21,9 +21,15 @@ void askEverything(ZRUri uri) {
 }
 
 // Read as a URI: by its scheme if it has one, else by detection, which takes a normalised relative
-// text (no backslash, no leading drive letter) as a URI as well.
+// text (no backslash) as a URI as well. What stood in "url( )" is a URI even if it begins like a
+// drive letter, as "e:/x" does, and only that wrapper reads it so again.
 ZRUri readAgain(const ZRUri& uri) {
-  return ZRUri(uri.toString(), uri.isAbsolute() ? ZRUri::URISTR_BY_SCHEME : ZRUri::URISTR_DETECT);
+  const UnicodeString& text = uri.toString();
+  const bool beginsLikeADrive =
+      text.length() > 1 && text[1] == u':' && u_isalpha(text[0]) && text[0] < 0x80;
+  if (beginsLikeADrive && !uri.isAbsolute())
+    return ZRUri(u"url(" + text + u")", ZRUri::URISTR_CSS_DETECT);
+  return ZRUri(text, uri.isAbsolute() ? ZRUri::URISTR_BY_SCHEME : ZRUri::URISTR_DETECT);
 }
 
 }  // namespace

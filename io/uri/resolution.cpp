@@ -101,11 +101,12 @@ std::u16string resolveInnermost(std::u16string_view base, UriText source) {
   }
   if (hasScheme(reference)) return reference;
 
+  // What is not escaped here would be escaped when the result's text is read again as a URI.
   const bool baseIsUsable = base != u"./" && base.find(u'/') != kNone;
-  if (baseIsUsable && hasScheme(base) && source.kind != KIND_URI)
+  if ((baseIsUsable && hasScheme(base) && source.kind != KIND_URI) || source.isLocalPath())
     reference = escapeUriString(reference);
-  else if (source.isLocalPath())
-    reference = protectPercentSigns(reference);
+  else
+    reference = toValidUriString(reference);
   if (!baseIsUsable) return reference;
 
   const Base parts = splitBase(std::u16string(base));

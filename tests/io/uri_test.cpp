@@ -98,7 +98,11 @@ TEST(UriResolution, FollowsTheLibrarysOwnRules) {
       {u"file://srv/share/a.xml", u"../b.xml", u"file://srv/b.xml"},
       {u"file:///tmp/a/b.xml", u"../../c.xml", u"file:///c.xml"},
       {u"file:///tmp/a.xml", u"file:/etc/b", u"file:///etc/b"},
-      {u"dir/x.xml", u"d e.xml", u"dir/d e.xml", kByScheme},
+      {u"dir/x.xml", u"d e.xml", u"dir/d%20e.xml", kByScheme},
+      {u"a/b", u"c\\d\u0001\"e", u"a/c/d%01%22e"},
+      {u"a/b", u"c\nd", u"a/c%0Ad", kByScheme},
+      {u"a/b", u"file:c d", u"a/c%20d", kByScheme},
+      {u"urn:x", u"d e", u"d%20e", kByScheme},
       {u"dir/x.xml", u"%41.xml", u"dir/%2541.xml", kByScheme},
       {u"dir/x.xml", u"../y", u"dir/../y"},
       {u"//h/a/b", u"/c", u"//h/c"},
@@ -106,8 +110,13 @@ TEST(UriResolution, FollowsTheLibrarysOwnRules) {
       {u"jar:file:///C:/p.zip!/w/doc.xml", u"/img.png", u"jar:file:///C:/p.zip!/img.png"},
       {u"file:///C:/a/b.xml", u"JAR:p.zip!/x", u"jar:file:///C:/a/p.zip!/x"},
   };
-  for (const auto& [base, reference, expected, type] : cases)
-    EXPECT_EQ(ZRUri(ZRUri(base), reference, type).toString(), expected) << base << reference;
+  for (const auto& [base, reference, expected, type] : cases) {
+    const ZRUri resolved(ZRUri(base), reference, type);
+    EXPECT_EQ(resolved.toString(), expected) << base << reference;
+    // What it holds is what a URI made from its text holds.
+    const auto typeToRead = resolved.isAbsolute() ? kByScheme : kDetect;
+    EXPECT_EQ(ZRUri(resolved.toString(), typeToRead).toString(), expected) << base << reference;
+  }
 }
 
 TEST(UriResolution, CopesWithHugeReferences) {

@@ -125,7 +125,9 @@ TEST(ParserEncodings, LineEndsDependOnTheVersion) {
 
 TEST(ParserEncodings, NothingIsLostInSilence) {
   expectTraces({
-      {"<a b='\uFFFF&lt;'>x\uFFFFy</a>", "!180<a b=\uFFFF<>!180[x\uFFFFy]</a>"},
+      // It goes on as U+FFFD, which a saved document can hold.
+      {"<a b='\uFFFF&lt;'>x\uFFFFy<c\uFFFF/></a>",
+       "!180<a b=\uFFFD<>!180[x\uFFFDy]!180<c\uFFFD></c\uFFFD></a>"},
       {"", "thrown 68"},
   });
   const TraceCase broken[] = {

@@ -53,6 +53,8 @@ TEST(HtmlSyntax, SuppliesTheTagsThatWereLeftOut) {
            "<html><head><title>[t]</title></head><body><p>[x]</p></body></html>"},
           {"<!DOCTYPE html> x", "<html><body>[ x]</body></html>"},
           {"<!DOCTYPE html><html>&#65;x", "<html>[A]<body>[x]</body></html>"},
+          {"<!DOCTYPE html>&#65;x", "<html>[A]<body>[x]</body></html>"},
+          {"&#65;<b>", "!142[A]<b></b>"},
           {"<!DOCTYPE html>&copy; 2024", "<html><body>[\u00A9 2024]</body></html>"},
           {"<!DOCTYPE html> &#65;", "<html>[A]</html>"},
           {"<p>1<p>2", "<p>[1]</p>!130<p>[2]</p>"},

@@ -34,18 +34,22 @@ protected:
 };
 
 TEST_F(Serializer, TheEncodingDecidesDeclarationAndBytes) {
+  // A surrogate without its other half and U+FFFE are no characters: they are written as U+FFFD,
+  // so that what is written loads again.
   const std::pair<const char16_t*, std::string> cases[] = {
-      {u"utf-8", " encoding=\"UTF-8\"?>é日𠮷\xED\xA0\x80"},
-      {u"ISO-8859-1", "?>é日𠮷\xED\xA0\x80"},
-      {u" us-ascii ", "?>&#233;&#26085;&#134071;&#55296;"},
-      {u"Windows31J", " encoding=\"SHIFT_JIS\"?>&#233;&#26085;&#134071;&#55296;"},
+      {u"utf-8", " encoding=\"UTF-8\"?>é日𠮷\uFFFD\uFFFD"},
+      {u"ISO-8859-1", "?>é日𠮷\uFFFD\uFFFD"},
+      {u" us-ascii ", "?>&#233;&#26085;&#134071;&#65533;&#65533;"},
+      {u"Windows31J", " encoding=\"SHIFT_JIS\"?>&#233;&#26085;&#134071;&#65533;&#65533;"},
   };
   const auto write = [&] {
     out->startDocument(u"", u"");
-    out->text(u"é日𠮷\xD800");
+    out->text(u"é日𠮷\xD800\uFFFE");
   };
   for (const auto& [encoding, expected] : cases)
     EXPECT_EQ(written(write, encoding), "<?xml version=\"1.0\"" + expected);
+  // A name cannot hold a reference, and a document that declares no encoding is read as UTF-8.
+  EXPECT_EQ(written([&] { out->startTag(none, name("é")); }, u"US-ASCII"), "<é/>");
 }
 
 TEST_F(Serializer, WritesTheProlog) {
@@ -63,13 +67,15 @@ TEST_F(Serializer, WritesTheProlog) {
 }
 
 TEST_F(Serializer, EscapesByContextAndHoldsNothingBack) {
-  const UnicodeString hard = u"<&>\"'\t\n\x01";
+  // A carriage return that is written as itself is read as a line feed; in a namespace, which is an
+  // attribute value, a tab would be read as a blank.
+  const UnicodeString hard = u"<&>\"'\t\n\r\x01";
   written([&] {
     out->startTag(name("\"\t&"), none, a).attribute(none, b, hard);
-    EXPECT_EQ(stream.str(), "<a b=\"&lt;&amp;&gt;&quot;'&#9;&#10;\"");
+    EXPECT_EQ(stream.str(), "<a b=\"&lt;&amp;&gt;&quot;'&#9;&#10;&#13;\"");
     stream.str("");
     out->text(hard);
-    EXPECT_EQ(stream.str(), " xmlns=\"&quot;\t&amp;\">&lt;&amp;&gt;\"'\t\n");
+    EXPECT_EQ(stream.str(), " xmlns=\"&quot;&#9;&amp;\">&lt;&amp;&gt;\"'\t\n&#13;");
   });
 }
 
@@ -113,6 +119,12 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
        R"(<p:a b="1" xmlns:p="N"><p:b/></p:a>)"},
       {[&] { out->startTag(n, p, a).attribute(none, NAME_XMLNS, u"M").startTag(m, b); },
        R"(<p:a xmlns="M" xmlns:p="N"><b/></p:a>)"},
+      {[&] { out->startTag(n, none, a).attribute(none, NAME_XMLNS, u"").startTag(none, b); },
+       R"(<a xmlns="N"><b xmlns=""/></a>)"},
+      {[&] { out->startTag(n, p, a).attribute(NAME_NS_XMLNS, NAME_XMLNS, p, u"M"); },
+       R"(<p:a xmlns:p="N"/>)"},
+      {[&] { out->startTag(none, a).attribute(m, p, b, u"1").attribute(none, NAME_XMLNS, p, u""); },
+       R"(<a p:b="1" xmlns:p="M"/>)"},
       {[&] { out->startTag(none, a).attribute(n, p, NAME_XMLNS, u"1"); },
        R"(<a p:xmlns="1" xmlns:p="N"/>)"},
       {[&] { out->setPrefix(p, n), out->startTag(n, a).attribute(NAME_NS_XML, b, u"1"); },
@@ -186,6 +198,26 @@ TEST_F(Saving, WritesAttributesByTheKindOfTheirValue) {
   }
   doc.appendChild(doc.createElementNS(NAME_NS_SVG, name("svg")));
   EXPECT_EQ(test::xmlOf(doc, e), R"(<e x="cyan"/>)");
+}
+
+// HTML lets an attribute be called almost anything, and an error callback lets one be nameless.
+TEST_F(Saving, LeavesOutAttributesThatXmlCannotName) {
+  const auto e = element("e");
+  for (const char* written : {"", "a b", "1", "@go", "\xF0\x9D\x90\x80-1"})
+    e->setAttribute(name(written), 1);
+  EXPECT_EQ(test::xmlOf(doc, e), "<e \xF0\x9D\x90\x80-1=\"1\"/>");
+
+  const std::pair<ZRName, const char16_t*> loads[] = {
+      {NAME_HTML, u"<p a<!b=1 c=2 @Go=3 ,>x</p>"},
+      {NAME_XML, u"<p a='' 'b'='1' c='2'>x</p>"},
+  };
+  for (const auto& [type, input] : loads) {
+    doc.getParser()->setParserType(type, NAME_HTML);
+    doc.getParser()->setCallbackError([](const ZRError&, void*) {}, nullptr);
+    doc.loadXml(input);
+    const std::string saved = test::xmlOf(doc);
+    EXPECT_EQ(saved.substr(0, 13), R"(<p a="" c="2")") << saved;
+  }
 }
 
 TEST_F(Saving, EscapesAStoredTextWhereverTheCharacterStands) {

@@ -3,6 +3,9 @@
 #include <sstream>
 #include <type_traits>
 
+#include <unicode/utf16.h>
+
+#include "dazodade/foundation/char.h"
 #include "dazodade/values/color.h"
 #include "dazodade/xml/document.h"
 #include "dazodade/xml/xml_util.h"
@@ -14,6 +17,20 @@
 
 namespace DAZodadeNS {
 namespace {
+
+// An HTML attribute may be called "@click", and one that an error callback let through may have
+// no name at all. XML has no way to write them: they are left out, so that what is saved loads.
+// Nearly every name is short ASCII, which the inline test takes without a call.
+bool isXmlName(ZRName name) {
+  const std::u16string_view text = toView(name);
+  for (size_t i = 0; i < text.size();) {
+    const size_t at = i;
+    UChar32 c = 0;
+    U16_NEXT(text.data(), i, text.size(), c);
+    if (!(at == 0 ? ZRChar::isNCNameStartChar(c) : ZRChar::isNCNameChar(c))) return false;
+  }
+  return !text.empty();
+}
 
 // Writes through the library's own serializer with direct calls, and hands it texts as they are
 // stored; through any other with the virtual calls alone.
@@ -136,10 +153,12 @@ private:
     if constexpr (kOwn) {
       if (const CompactText* text = NodeInternals::plainText(attribute)) {
         const Names names = namesOf(attribute);
-        return out_.attribute(names.ns, names.prefix, names.local, *text);
+        if (isXmlName(names.local)) out_.attribute(names.ns, names.prefix, names.local, *text);
+        return;
       }
     }
-    writeTypedAttribute(attribute, attribute.getNodeValue());
+    if (isXmlName(attribute.getLocalName()))
+      writeTypedAttribute(attribute, attribute.getNodeValue());
   }
 
   void writeTypedAttribute(const ZRNode& attribute, const ZRValue& value) {

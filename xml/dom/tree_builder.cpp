@@ -130,7 +130,7 @@ ZRNode* TreeBuilder::handle(ZRXmlParser::EventType event) {
 }
 
 ZRNode* TreeBuilder::openElement() {
-  ZRPtr<ZRElement> element = current_.node ? createElement() : ZRPtr<ZRElement>();
+  ZRPtr<ZRElement> element = canHoldElement() ? createElement() : ZRPtr<ZRElement>();
   ZRNode* target = element ? current_.node->appendChildEx(element) : nullptr;
   if (target != element) target = narrow<ZRElement>(target);
   if (!target) {
@@ -140,6 +140,16 @@ ZRNode* TreeBuilder::openElement() {
   outer_.push_back(std::move(current_));
   current_ = target == element ? Held{target, std::move(element)} : hold(target);
   return target;
+}
+
+// Past an error that a callback has forgiven, the parser may report a tag without a name, or a
+// second element at the top. Neither could be saved as XML, so neither is built, nor its content.
+bool TreeBuilder::canHoldElement() const {
+  if (!current_.node || parser_->getName().isEmpty()) return false;
+  if (current_.node != &document_) return true;
+  const ZRNode* child = document_.getFirstChildFast();
+  while (child && child->getNodeType() != ZRNode::ELEMENT_NODE) child = child->getNextSiblingFast();
+  return !child;
 }
 
 ZRPtr<ZRElement> TreeBuilder::createElement() {
@@ -155,8 +165,9 @@ ZRPtr<ZRElement> TreeBuilder::createElement() {
   return element;
 }
 
+// The document holds no text, as XML has it: a callback may have let some through at the top.
 ZRNode* TreeBuilder::addText() {
-  if (!current_.node) return nullptr;
+  if (!current_.node || current_.node == &document_) return nullptr;
   const bool toLibraryNodes =
       isLibraryElement(*current_.node) && typeid(document_) == typeid(ZRDocument);
   if (const ZRXmlParserImpl* own = lender(*parser_, toLibraryNodes))

@@ -44,6 +44,7 @@ private:
   ZRNode* handle(ZRXmlParser::EventType event);
   ZRXmlParser::EventType nextEvent();
   ZRNode* openElement();
+  bool canHoldElement() const;
   ZRPtr<ZRElement> createElement();
   ZRNode* addText();
   void closeElement();

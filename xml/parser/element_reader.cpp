@@ -93,9 +93,8 @@ void ElementReader::openElement(const QName& name, bool isEmptyTag) {
   if (scopes_->getDepth() == 1) declareImpliedRootNamespaces(name.localName);
   if (!hasRoot_) noteRootNamespace(name.prefix);
 
-  const ZRName ns = scopes_->lookupNamespaceUri(name.prefix);
-  if (ns.isEmpty() && !name.prefix.isEmpty())
-    scanner_.report(ERR_XML_UNDECLARED_PREFIX, toView(name.prefix.toString()));
+  ZRName ns = scopes_->lookupNamespaceUri(name.prefix);
+  if (ns.isEmpty() && !name.prefix.isEmpty()) ns = forgiveUndeclaredPrefix(name.prefix);
   if (ns == NAME_NS_XHTML && isHtml()) {
     lowerNames(name);
     isEmptyTag = isEmptyTag || isVoidWithoutEndTag();
@@ -156,8 +155,15 @@ ZRName ElementReader::attributeNamespace(ZRName prefix) {
   const ZRName ns = scopes_->lookupNamespaceUri(prefix);
   if (!ns.isEmpty()) return ns;
   if (scanner_.isOn(ZRXmlParser::ALLOW_UNDECLARED_PREFIX)) return prefix;
+  return forgiveUndeclaredPrefix(prefix);
+}
+
+// Once a callback has let it pass, the prefix stands for its own namespace, as it does for an
+// attribute where undeclared prefixes are allowed. A name with a prefix and no namespace could
+// not be saved as XML.
+ZRName ElementReader::forgiveUndeclaredPrefix(ZRName prefix) {
   scanner_.report(ERR_XML_UNDECLARED_PREFIX, toView(prefix.toString()));
-  return {};
+  return prefix;
 }
 
 ElementReader::Outcome ElementReader::readEndTag() {

@@ -73,6 +73,7 @@ private:
   void noteRootOpened();
   void resolveAttributes();
   ZRName attributeNamespace(ZRName prefix);
+  ZRName forgiveUndeclaredPrefix(ZRName prefix);
 
   Outcome readHtmlStartTag(const QName& name);
   bool impliesOtherTag(ZRName name);

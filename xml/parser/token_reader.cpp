@@ -154,9 +154,7 @@ bool TokenReader::readToken() {
     case Token::DECLARATION: return readDeclaration();
     case Token::REFERENCE:
       if (referenceImpliesRoot()) return false;
-      scanner_.setEvent(ENTITY_REF);
-      entityName_ = {};  // A callback may ask for it meanwhile.
-      entityName_ = scanner_.readReference(text_, false);
+      readReference();
       break;
     case Token::IMPLIED_TAG:
       elements_.implyElement(depth() == 0 ? NAME_HTML : NAME_BODY);
@@ -165,6 +163,19 @@ bool TokenReader::readToken() {
     default: readEnd();
   }
   return true;
+}
+
+void TokenReader::readReference() {
+  scanner_.setEvent(ENTITY_REF);
+  entityName_ = {};  // A callback may ask for it meanwhile.
+  const size_t start = text_.size();
+  entityName_ = scanner_.readReference(text_, false);
+  // The character it gives is text, which has no place at the top of a document.
+  if (entityName_.empty() && start < text_.size() && depth() == 0) {
+    UChar32 c = 0;
+    U16_GET(text_.data(), 0, start, text_.size(), c);
+    scanner_.report(ERR_XML_TOP_LEVEL_TEXT, describeCharacter(c));
+  }
 }
 
 bool TokenReader::settle(ElementReader::Outcome outcome, Token tag) {

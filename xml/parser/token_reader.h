@@ -64,6 +64,7 @@ private:
   bool isMarkupInRawText();
   Token backToText();
   bool readToken();
+  void readReference();
   bool settle(ElementReader::Outcome outcome, Token tag);
   void readEnd();
 

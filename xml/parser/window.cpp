@@ -114,6 +114,8 @@ size_t Window::dropUnseen() {
 
 bool Window::admitNoncharacter() {
   if (end_ == blockEnd_) return false;
+  // Once reported, it goes on as the replacement character: XML cannot hold a U+FFFF.
+  *writable(end_) = u'\uFFFD';
   seen_ = end_ + 1;
   end_ = findFirstOf(seen_);
   return true;

@@ -11,6 +11,7 @@
 #include "dazodade/foundation/char.h"
 #include "dazodade/foundation/error.h"
 
+#include "foundation/scope_exit.h"
 #include "foundation/text.h"
 #include "platform/file.h"
 
@@ -18,6 +19,10 @@ namespace DAZodadeNS {
 namespace {
 
 constexpr char16_t kAsciiEnd = 0x80;
+// What a surrogate without its other half, U+FFFE and U+FFFF are written as: they are no
+// characters of XML, and the document would not load.
+constexpr UChar32 kReplacementCharacter = 0xFFFD;
+constexpr UChar32 kFirstNoncharacter = 0xFFFE;
 constexpr size_t kLongestCharacter = std::string_view("&#1114111;").size();
 
 struct Replacement {
@@ -36,7 +41,8 @@ constexpr auto kReplacements = [] {
   table['"'] = {MarkupWriter::QUOTED, "&quot;"};
   table['\t'] = {MarkupWriter::ATTRIBUTE, "&#9;"};
   table['\n'] = {MarkupWriter::ATTRIBUTE, "&#10;"};
-  table['\r'] = {MarkupWriter::ATTRIBUTE, "&#13;"};
+  // Written as itself, a parser would read it as a line feed, in character data too.
+  table['\r'] = {MarkupWriter::CHARACTER_DATA, "&#13;"};
   return table;
 }();
 
@@ -64,7 +70,6 @@ char* putThreeBytes(char* out, char16_t c) {
   return out + 3;
 }
 
-/// A lone surrogate gets three bytes like its neighbours.
 char* putUtf8(char* out, UChar32 c) {
   size_t length = 0;
   U8_APPEND_UNSAFE(out, length, c);
@@ -125,9 +130,10 @@ bool MarkupWriter::close() noexcept {
   return !file || !file->fail();
 }
 
-void MarkupWriter::setAsciiOnly(bool asciiOnly) {
-  if (asciiOnly != asciiOnly_) names_ = {};
+void MarkupWriter::setAsciiOnly(bool asciiOnly, bool inNames) {
+  if (inNames != asciiNames_) names_ = {};
   asciiOnly_ = asciiOnly;
+  asciiNames_ = inNames;
 }
 
 void MarkupWriter::write(std::u16string_view text, Escaping escaping) {
@@ -135,6 +141,8 @@ void MarkupWriter::write(std::u16string_view text, Escaping escaping) {
 }
 
 void MarkupWriter::writeNewName(ZRName name) {
+  const bool asciiText = std::exchange(asciiOnly_, asciiNames_);
+  const ScopeExit restore([&] { asciiOnly_ = asciiText; });
   const std::u16string_view text = toView(name);
   // A place that holds no bytes is free.
   EncodedName& first = names_[firstSlot(name)];
@@ -197,12 +205,16 @@ size_t MarkupWriter::encode(Text text, size_t start, size_t end, Escaping escapi
     UChar32 c = text[i++];
     if (c < kAsciiEnd) {
       out = std::ranges::copy(kReplacements[c].text, out).out;
-    } else if (c >= kThreeByteStart && !U16_IS_SURROGATE(c) && !asciiOnly_) {
-      // The rest of the Basic Multilingual Plane, which holds the scripts of East Asia.
+    } else if (c >= kThreeByteStart && c < kFirstNoncharacter && !U16_IS_SURROGATE(c) &&
+               !asciiOnly_) {
+      // The rest of the Basic Multilingual Plane, which holds the scripts of East Asia, but for
+      // the surrogates and the two noncharacters at its end, which are replaced below.
       out = putThreeBytes(out, static_cast<char16_t>(c));
     } else {
       if (U16_IS_LEAD(c) && i < text.size() && U16_IS_TRAIL(text[i]))
         c = U16_GET_SUPPLEMENTARY(c, text[i++]);
+      else if (U16_IS_SURROGATE(c) || c >= kFirstNoncharacter)
+        c = kReplacementCharacter;
       out = asciiOnly_ ? putReference(out, c) : putUtf8(out, c);
     }
   }

@@ -21,9 +21,9 @@ public:
   /// Each escapes what the one before it does, and more.
   enum Escaping : uint8_t {
     NOTHING,
-    CHARACTER_DATA,  ///< & < >
+    CHARACTER_DATA,  ///< & < > and carriage return, which a parser would turn into a line feed.
     QUOTED,          ///< "
-    ATTRIBUTE,       ///< Tab, line feed and carriage return, which a parser would turn into blanks.
+    ATTRIBUTE,       ///< Tab and line feed, which a parser would turn into blanks.
   };
 
   /// Both throw if the output is not usable, and then do not keep it.
@@ -39,8 +39,9 @@ public:
   /// Lets go of the output. False if it is a file that could not be written to its end.
   bool close() noexcept;
 
-  /// Whether characters beyond ASCII become references rather than UTF-8.
-  void setAsciiOnly(bool asciiOnly);
+  /// Whether characters beyond ASCII become references rather than UTF-8; in names, which can hold
+  /// no references, only with `inNames`.
+  void setAsciiOnly(bool asciiOnly, bool inNames);
 
   /// `markup` is short.
   void write(std::string_view markup) {
@@ -136,6 +137,7 @@ private:
   std::ostream* stream_ = nullptr;
   std::unique_ptr<std::ofstream> file_;
   bool asciiOnly_ = false;
+  bool asciiNames_ = false;
   bool isHeldBack_ = false;
   std::array<EncodedName, kCachedNames> names_;
   size_t used_ = 0;

@@ -112,7 +112,9 @@ void ZRXmlSerializerImpl::dropOutput() noexcept {
 
 void ZRXmlSerializerImpl::setEncoding(const UnicodeString& encoding) {
   encoding_ = encoding;
-  out_.setAsciiOnly(findEncoding(encoding_).asciiOnly);
+  // A document that declares no encoding is read as UTF-8, which serves names too.
+  const Encoding chosen = findEncoding(encoding_);
+  out_.setAsciiOnly(chosen.asciiOnly, chosen.asciiOnly && chosen.declared != EMPTY_NAME);
 }
 
 // The document
@@ -225,7 +227,8 @@ void ZRXmlSerializerImpl::writeDeclarations(const ZRNamespaceMap& declarations) 
   for (const auto& [prefix, ns] : declarations) {
     out_.write(prefix.isEmpty() ? " xmlns" : " xmlns:");
     out_.writeName(prefix);
-    writeValue(toView(ns), MarkupWriter::QUOTED);
+    // A declaration is an attribute: its tabs and line ends would be read as blanks.
+    writeValue(toView(ns), MarkupWriter::ATTRIBUTE);
   }
 }
 

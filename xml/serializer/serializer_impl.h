@@ -143,7 +143,13 @@ void ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name, co
                                        bool generate) {
   if (state_ != IN_START_TAG) throwCommonError(ERR_MISPLACED_ATTRIBUTE, FN_SERIALIZER_ATTRIBUTE);
   if (prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty())) {
-    namespaces_.declarePrefix(name == NAME_XMLNS ? ZRName() : name, nameOf(value));
+    const ZRName declared = name == NAME_XMLNS ? ZRName() : name;
+    const ZRName bound = nameOf(value);
+    // XML cannot bind a prefix to no namespace; and the element keeps its namespace, whatever an
+    // attribute of it says of its prefix.
+    const bool isWritable = declared.isEmpty() || !bound.isEmpty();
+    if (isWritable && (declared != namespaces_.getElementPrefix() || bound == getNamespace()))
+      namespaces_.declarePrefix(declared, bound);
     return;
   }
   if (generate || (prefix.isEmpty() && !ns.isEmpty()))

@@ -1,5 +1,6 @@
 // The walk that writes a tree, and the ways to save.
 
+#include <array>
 #include <sstream>
 #include <type_traits>
 
@@ -20,7 +21,6 @@ namespace {
 
 // An HTML attribute may be called "@click", and one that an error callback let through may have
 // no name at all. XML has no way to write them: they are left out, so that what is saved loads.
-// Nearly every name is short ASCII, which the inline test takes without a call.
 bool isXmlName(ZRName name) {
   const std::u16string_view text = toView(name);
   for (size_t i = 0; i < text.size();) {
@@ -31,6 +31,23 @@ bool isXmlName(ZRName name) {
   }
   return !text.empty();
 }
+
+// A document uses few attribute names, each many times, so a save reads each name's characters
+// once: a name found good keeps a place by its number.
+class XmlNames {
+public:
+  bool isWritable(ZRName name) {
+    ZRName& known = known_[static_cast<size_t>(ZRNameEnum(name)) % known_.size()];
+    if (known == name && !name.isEmpty()) return true;
+    if (!isXmlName(name)) return false;
+    known = name;
+    return true;
+  }
+
+private:
+  static constexpr size_t kPlaces = 64;
+  std::array<ZRName, kPlaces> known_{};
+};
 
 // Writes through the library's own serializer with direct calls, and hands it texts as they are
 // stored; through any other with the virtual calls alone.
@@ -153,11 +170,12 @@ private:
     if constexpr (kOwn) {
       if (const CompactText* text = NodeInternals::plainText(attribute)) {
         const Names names = namesOf(attribute);
-        if (isXmlName(names.local)) out_.attribute(names.ns, names.prefix, names.local, *text);
+        if (names_.isWritable(names.local))
+          out_.attribute(names.ns, names.prefix, names.local, *text);
         return;
       }
     }
-    if (isXmlName(attribute.getLocalName()))
+    if (names_.isWritable(attribute.getLocalName()))
       writeTypedAttribute(attribute, attribute.getNodeValue());
   }
 
@@ -195,6 +213,7 @@ private:
 
   Serializer& out_;
   bool cssColors_;
+  XmlNames names_;
 };
 
 void writeDeclaration(ZRXmlSerializer& out) {

@@ -205,7 +205,11 @@ TEST_F(Saving, LeavesOutAttributesThatXmlCannotName) {
   const auto e = element("e");
   for (const char* written : {"", "a b", "1", "@go", "\xF0\x9D\x90\x80-1"})
     e->setAttribute(name(written), 1);
-  EXPECT_EQ(test::xmlOf(doc, e), "<e \xF0\x9D\x90\x80-1=\"1\"/>");
+  // A compound's members make names of their own.
+  ZRValue members;
+  for (const char* member : {"min", "a b", "c:d"}) members.setNamedItem(name(member), 2);
+  e->setAttribute(name("m"), members);
+  EXPECT_EQ(test::xmlOf(doc, e), "<e \xF0\x9D\x90\x80-1=\"1\" m.min=\"2\"/>");
 
   const std::pair<ZRName, const char16_t*> loads[] = {
       {NAME_HTML, u"<p a<!b=1 c=2 @Go=3 ,>x</p>"},

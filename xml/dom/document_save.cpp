@@ -157,8 +157,7 @@ private:
         return;
       }
     }
-    if (isXmlName(attribute.getLocalName()))
-      writeTypedAttribute(attribute, attribute.getNodeValue());
+    writeTypedAttribute(attribute, attribute.getNodeValue());
   }
 
   void writeTypedAttribute(const ZRNode& attribute, const ZRValue& value) {
@@ -180,8 +179,10 @@ private:
     }
   }
 
+  // The name is the attribute's own, or for a compound's member the one made with its name.
   void writeAttribute(const ZRNode& attribute, ZRName name, const UnicodeString& text) {
-    out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(), name, text);
+    if (isXmlName(name))
+      out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(), name, text);
   }
 
   // Ours can gather the output of many calls.

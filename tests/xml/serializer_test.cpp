@@ -125,6 +125,15 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
        R"(<p:a xmlns:p="N"/>)"},
       {[&] { out->startTag(none, a).attribute(m, p, b, u"1").attribute(none, NAME_XMLNS, p, u""); },
        R"(<a p:b="1" xmlns:p="M"/>)"},
+      // A prefix has one namespace in a tag: the first that the tag gives it.
+      {[&] { out->startTag(n, p, a).attribute(m, p, b, u"1").startTag(n, p, b); },
+       R"(<p:a _N1:b="1" xmlns:p="N" xmlns:_N1="M"><p:b/></p:a>)"},
+      {[&] { out->startTag(none, a).attribute(m, p, a, u"1").attribute(n, p, b, u"2"); },
+       R"(<a p:a="1" _N1:b="2" xmlns:p="M" xmlns:_N1="N"/>)"},
+      {[&] {
+         out->startTag(none, a).attribute(m, p, b, u"1").attribute(none, NAME_XMLNS, p, u"N");
+       },
+       R"(<a p:b="1" xmlns:p="M"/>)"},
       {[&] { out->startTag(none, a).attribute(n, p, NAME_XMLNS, u"1"); },
        R"(<a p:xmlns="1" xmlns:p="N"/>)"},
       {[&] { out->setPrefix(p, n), out->startTag(n, a).attribute(NAME_NS_XML, b, u"1"); },

@@ -244,6 +244,19 @@ TEST_F(Saving, EscapesAStoredTextWhereverTheCharacterStands) {
   }
 }
 
+// The top of a document holds one element, and white space and processing instructions beside it.
+// What else a host has put there is left out, so that what is saved loads.
+TEST_F(Saving, WritesAtTheTopOnlyWhatADocumentCanHold) {
+  doc.appendChild(text("\r\n"));
+  doc.appendChild(doc.createProcessingInstruction(u"p"));
+  doc.appendChild(text("x"));
+  doc.appendChild(element("a", {text("\r")}));
+  doc.appendChild(text(" "));
+  doc.appendChild(element("b"));
+  EXPECT_EQ(utf8(doc.saveXml()),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?p?><a>&#13;</a> ");
+}
+
 TEST_F(Saving, FollowsTheHostsNodes) {
   struct Run : Element {
     explicit Run(ZRDocument* owner) : Element(owner, {}, NAME_HASH_TEXT) {}

@@ -1,5 +1,5 @@
 // The text of URIs, resolving a reference (after a line feed) against a base, and data: URIs. A
-// resolved URI's text, read again, is the same URI.
+// resolved URI's text, read again, is the same URI, or for a relative one the same file.
 
 #include <memory>
 
@@ -32,6 +32,12 @@ ZRUri readAgain(const ZRUri& uri) {
   return ZRUri(text, uri.isAbsolute() ? ZRUri::URISTR_BY_SCHEME : ZRUri::URISTR_DETECT);
 }
 
+// Resolution keeps a relative path a path, escaped only where it must be, while reading it as a
+// URI escapes it whole: both name the same file.
+bool isTheSame(const ZRUri& again, const ZRUri& uri) {
+  return again == uri || (!uri.isAbsolute() && again.getLocalPath() == uri.getLocalPath());
+}
+
 }  // namespace
 
 void run(std::string_view input) {
@@ -42,7 +48,7 @@ void run(std::string_view input) {
 
   const ZRUri base(text, type);
   const ZRUri resolved(base, reference, type);
-  require(readAgain(resolved) == resolved, "a resolved URI's text reads back as itself");
+  require(isTheSame(readAgain(resolved), resolved), "a resolved URI's text reads back as itself");
   askEverything(base);
   askEverything(resolved);
   resolved.getRelativeUri(text);

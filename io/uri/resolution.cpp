@@ -101,10 +101,13 @@ std::u16string resolveInnermost(std::u16string_view base, UriText source) {
   }
   if (hasScheme(reference)) return reference;
 
-  // What is not escaped here would be escaped when the result's text is read again as a URI.
+  // Against a base without a scheme a local path stays a path, which the host may use as one. A
+  // URI that has lost its "file:" is escaped as a URI made from its text would be.
   const bool baseIsUsable = base != u"./" && base.find(u'/') != kNone;
-  if ((baseIsUsable && hasScheme(base) && source.kind != KIND_URI) || source.isLocalPath())
+  if (baseIsUsable && hasScheme(base) && source.kind != KIND_URI)
     reference = escapeUriString(reference);
+  else if (source.isLocalPath())
+    reference = protectPercentSigns(reference);
   else
     reference = toValidUriString(reference);
   if (!baseIsUsable) return reference;

@@ -132,6 +132,12 @@ std::u16string toValidUriString(std::u16string_view text) {
   return isValidUriString(text) ? std::u16string(text) : escapeUriString(text);
 }
 
+std::u16string protectPercentSigns(std::u16string_view path) {
+  for (size_t i = 0; i < path.size(); ++i)
+    if (hasEscapeAt(path, i)) return escapeUriString(path);
+  return std::u16string(path);
+}
+
 UnicodeString unescapeUriUtf8(std::u16string_view text) {
   if (text.find(u'%') == kNone) return toUnicodeString(text);
   std::string bytes = toUtf8(toUnicodeString(text));

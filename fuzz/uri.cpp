@@ -1,10 +1,11 @@
 // The text of URIs, resolving a reference (after a line feed) against a base, and data: URIs. A
-// resolved URI's text, read again, is the same URI, or for a relative one the same file.
+// resolved URI's text, read again, is the same URI, or a relative path read as a URI.
 
 #include <memory>
 
 #include "foundation/text.h"
 #include "fuzz/fuzz.h"
+#include "io/uri/uri_text.h"
 
 namespace DAZodadeNS::fuzz {
 namespace {
@@ -32,10 +33,13 @@ ZRUri readAgain(const ZRUri& uri) {
   return ZRUri(text, uri.isAbsolute() ? ZRUri::URISTR_BY_SCHEME : ZRUri::URISTR_DETECT);
 }
 
-// Resolution keeps a relative path a path, escaped only where it must be, while reading it as a
-// URI escapes it whole: both name the same file.
+// Resolution may keep a relative path a path, with no escape in it, which reading it as a URI
+// escapes whole: then both name the same file.
 bool isTheSame(const ZRUri& again, const ZRUri& uri) {
-  return again == uri || (!uri.isAbsolute() && again.getLocalPath() == uri.getLocalPath());
+  if (again == uri) return true;
+  const std::u16string_view text = toView(uri.toString());
+  return !uri.isAbsolute() && !holdsEscape(text) &&
+         toView(again.toString()) == escapeUriString(text);
 }
 
 }  // namespace

@@ -132,10 +132,14 @@ std::u16string toValidUriString(std::u16string_view text) {
   return isValidUriString(text) ? std::u16string(text) : escapeUriString(text);
 }
 
+bool holdsEscape(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (hasEscapeAt(text, i)) return true;
+  return false;
+}
+
 std::u16string protectPercentSigns(std::u16string_view path) {
-  for (size_t i = 0; i < path.size(); ++i)
-    if (hasEscapeAt(path, i)) return escapeUriString(path);
-  return std::u16string(path);
+  return holdsEscape(path) ? escapeUriString(path) : std::u16string(path);
 }
 
 UnicodeString unescapeUriUtf8(std::u16string_view text) {

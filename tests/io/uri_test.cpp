@@ -105,6 +105,7 @@ TEST(UriResolution, FollowsTheLibrarysOwnRules) {
       {u"a/b", u"c\nd", u"a/c\nd", kByScheme},
       {u"urn:x", u"d e", u"d e", kByScheme},
       {u"a/b", u"file:c d", u"a/c%20d", kByScheme},
+      {u"", u"file:\n c\\d", u"c/d"},
       {u"dir/x.xml", u"%41.xml", u"dir/%2541.xml", kByScheme},
       {u"dir/x.xml", u"../y", u"dir/../y"},
       {u"//h/a/b", u"/c", u"//h/c"},
@@ -121,6 +122,31 @@ TEST(UriResolution, FollowsTheLibrarysOwnRules) {
     else
       EXPECT_EQ(ZRUri(resolved.toString(), kDetect).getLocalPath(), resolved.getLocalPath())
           << base << reference;
+  }
+}
+
+// A path resolved against a path is the base of the next, as nested xml:base attributes are, and
+// its text may be read again on the way: the text still names the file that the parts name. It
+// is escaped where one of the parts holds an escape, and else left as the paths are.
+TEST(UriResolution, APathOnAPathNamesTheSameFileReadAgainOrNot) {
+  const struct {
+    const char16_t* base;
+    const char16_t* first;
+    const char16_t* second;
+    ZRUri::URISTRTYPE secondType;
+    const char16_t* expected;
+  } cases[] = {
+      {u"my docs/a.xml", u"sub dir/", u"x y.xml", kByScheme, u"my%20docs/sub%20dir/x%20y.xml"},
+      {u"dir/a.xml", u"my dir/", u"%41.xml", kByScheme, u"dir/my%20dir/%2541.xml"},
+      {u"dir/a.xml", u"my dir/", u"b%20c.xml", kDetect, u"dir/my%20dir/b%20c.xml"},
+      {u"dir/a.xml", u"my dir/", u"b c.xml", kByScheme, u"dir/my dir/b c.xml"},
+  };
+  for (const auto& [base, first, second, secondType, expected] : cases) {
+    const ZRUri middle(ZRUri(base), first, kByScheme);
+    const ZRUri resolved(middle, second, secondType);
+    EXPECT_EQ(resolved.toString(), UnicodeString(expected)) << UnicodeString(second);
+    const ZRUri throughText(ZRUri(middle.toString()), second, secondType);
+    EXPECT_EQ(throughText.getLocalPath(), resolved.getLocalPath()) << UnicodeString(second);
   }
 }
 

@@ -65,8 +65,11 @@ bool dropWhatSavingDrops(ZRNode& root) {
     UnicodeString kept;
     for (int32_t i = 0; i < written.length(); ++i)
       if (!isDroppedBySaving(written[i])) kept.append(written[i]);
-    if (kept.isEmpty())
-      text->getParentNode()->removeChild(text);
+    // White space left at the top of a document is saved, and a parser reads it as nothing there.
+    ZRNode* parent = text->getParentNode();
+    const bool isAtTop = parent->getNodeType() == ZRNode::DOCUMENT_NODE;
+    if (kept.isEmpty() || (isAtTop && ZRChar::isWhitespace(kept)))
+      parent->removeChild(text);
     else if (kept.length() != written.length())
       text->setText(kept);
   }

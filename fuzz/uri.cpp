@@ -1,10 +1,11 @@
 // The text of URIs, resolving a reference (after a line feed) against a base, and data: URIs. A
-// resolved URI's text, read again, is the same URI.
+// resolved URI's text, read again, is the same URI, or a relative path read as a URI.
 
 #include <memory>
 
 #include "foundation/text.h"
 #include "fuzz/fuzz.h"
+#include "io/uri/uri_text.h"
 
 namespace DAZodadeNS::fuzz {
 namespace {
@@ -32,6 +33,15 @@ ZRUri readAgain(const ZRUri& uri) {
   return ZRUri(text, uri.isAbsolute() ? ZRUri::URISTR_BY_SCHEME : ZRUri::URISTR_DETECT);
 }
 
+// Resolution may keep a relative path a path, with no escape in it, which reading it as a URI
+// escapes whole: then both name the same file.
+bool isTheSame(const ZRUri& again, const ZRUri& uri) {
+  if (again == uri) return true;
+  const std::u16string_view text = toView(uri.toString());
+  return !uri.isAbsolute() && !holdsEscape(text) &&
+         toView(again.toString()) == escapeUriString(text);
+}
+
 }  // namespace
 
 void run(std::string_view input) {
@@ -42,7 +52,7 @@ void run(std::string_view input) {
 
   const ZRUri base(text, type);
   const ZRUri resolved(base, reference, type);
-  require(readAgain(resolved) == resolved, "a resolved URI's text reads back as itself");
+  require(isTheSame(readAgain(resolved), resolved), "a resolved URI's text reads back as itself");
   askEverything(base);
   askEverything(resolved);
   resolved.getRelativeUri(text);

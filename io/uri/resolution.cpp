@@ -97,19 +97,28 @@ std::u16string resolveInnermost(std::u16string_view base, UriText source) {
       source.isLocalPath() ? filePathToUri(toSlashes(source.text)) : toValidUriString(source.text);
   if (isFileSchemeString(reference)) {
     if (reference[kFileScheme.size()] == '/') return completeFileUri(base, reference);
-    reference.erase(0, kFileScheme.size());
+    // What follows is a reference of its own, trimmed as a reference is.
+    reference = trimUriString(std::u16string_view(reference).substr(kFileScheme.size()));
   }
   if (hasScheme(reference)) return reference;
 
-  // What is not escaped here would be escaped when the result's text is read again as a URI.
+  // Against a base without a scheme a local path stays a path, which the host may use as one,
+  // unless the base holds an escape. A URI that has lost its "file:" is escaped as a URI made from
+  // its text would be.
   const bool baseIsUsable = base != u"./" && base.find(u'/') != kNone;
-  if ((baseIsUsable && hasScheme(base) && source.kind != KIND_URI) || source.isLocalPath())
+  const bool baseIsPath = !hasScheme(base);
+  if (baseIsUsable && !baseIsPath && source.kind != KIND_URI)
     reference = escapeUriString(reference);
+  else if (source.isLocalPath())
+    reference = holdsEscape(base) ? escapeUriString(reference) : protectPercentSigns(reference);
   else
     reference = toValidUriString(reference);
   if (!baseIsUsable) return reference;
 
-  const Base parts = splitBase(std::u16string(base));
+  // A base that an earlier resolution left a path holds no escape, and is escaped whole once the
+  // reference holds one, so that the text is read one way throughout and names the same file.
+  const bool mustEscapeBase = baseIsPath && holdsEscape(reference);
+  const Base parts = splitBase(mustEscapeBase ? toValidUriString(base) : std::u16string(base));
   return parts.root + removeDotSegments(mergePaths(parts.path, reference));
 }
 

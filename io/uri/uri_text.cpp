@@ -132,6 +132,16 @@ std::u16string toValidUriString(std::u16string_view text) {
   return isValidUriString(text) ? std::u16string(text) : escapeUriString(text);
 }
 
+bool holdsEscape(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (hasEscapeAt(text, i)) return true;
+  return false;
+}
+
+std::u16string protectPercentSigns(std::u16string_view path) {
+  return holdsEscape(path) ? escapeUriString(path) : std::u16string(path);
+}
+
 UnicodeString unescapeUriUtf8(std::u16string_view text) {
   if (text.find(u'%') == kNone) return toUnicodeString(text);
   std::string bytes = toUtf8(toUnicodeString(text));

@@ -98,11 +98,14 @@ TEST(UriResolution, FollowsTheLibrarysOwnRules) {
       {u"file://srv/share/a.xml", u"../b.xml", u"file://srv/b.xml"},
       {u"file:///tmp/a/b.xml", u"../../c.xml", u"file:///c.xml"},
       {u"file:///tmp/a.xml", u"file:/etc/b", u"file:///etc/b"},
-      {u"dir/x.xml", u"d e.xml", u"dir/d%20e.xml", kByScheme},
-      {u"a/b", u"c\\d\u0001\"e", u"a/c/d%01%22e"},
-      {u"a/b", u"c\nd", u"a/c%0Ad", kByScheme},
+      // Against a base without a scheme a local path stays a path, escaped only where unescaping
+      // would name another file.
+      {u"dir/x.xml", u"d e.xml", u"dir/d e.xml", kByScheme},
+      {u"a/b", u"c\\d\u0001\"e", u"a/c/d\u0001\"e"},
+      {u"a/b", u"c\nd", u"a/c\nd", kByScheme},
+      {u"urn:x", u"d e", u"d e", kByScheme},
       {u"a/b", u"file:c d", u"a/c%20d", kByScheme},
-      {u"urn:x", u"d e", u"d%20e", kByScheme},
+      {u"", u"file:\n c\\d", u"c/d"},
       {u"dir/x.xml", u"%41.xml", u"dir/%2541.xml", kByScheme},
       {u"dir/x.xml", u"../y", u"dir/../y"},
       {u"//h/a/b", u"/c", u"//h/c"},
@@ -113,9 +116,37 @@ TEST(UriResolution, FollowsTheLibrarysOwnRules) {
   for (const auto& [base, reference, expected, type] : cases) {
     const ZRUri resolved(ZRUri(base), reference, type);
     EXPECT_EQ(resolved.toString(), expected) << base << reference;
-    // What it holds is what a URI made from its text holds.
-    const auto typeToRead = resolved.isAbsolute() ? kByScheme : kDetect;
-    EXPECT_EQ(ZRUri(resolved.toString(), typeToRead).toString(), expected) << base << reference;
+    // A URI made from its text is the same URI, or for a relative one names the same file.
+    if (resolved.isAbsolute())
+      EXPECT_EQ(ZRUri(resolved.toString(), kByScheme).toString(), expected) << base << reference;
+    else
+      EXPECT_EQ(ZRUri(resolved.toString(), kDetect).getLocalPath(), resolved.getLocalPath())
+          << base << reference;
+  }
+}
+
+// A path resolved against a path is the base of the next, as nested xml:base attributes are, and
+// its text may be read again on the way: the text still names the file that the parts name. It
+// is escaped where one of the parts holds an escape, and else left as the paths are.
+TEST(UriResolution, APathOnAPathNamesTheSameFileReadAgainOrNot) {
+  const struct {
+    const char16_t* base;
+    const char16_t* first;
+    const char16_t* second;
+    ZRUri::URISTRTYPE secondType;
+    const char16_t* expected;
+  } cases[] = {
+      {u"my docs/a.xml", u"sub dir/", u"x y.xml", kByScheme, u"my%20docs/sub%20dir/x%20y.xml"},
+      {u"dir/a.xml", u"my dir/", u"%41.xml", kByScheme, u"dir/my%20dir/%2541.xml"},
+      {u"dir/a.xml", u"my dir/", u"b%20c.xml", kDetect, u"dir/my%20dir/b%20c.xml"},
+      {u"dir/a.xml", u"my dir/", u"b c.xml", kByScheme, u"dir/my dir/b c.xml"},
+  };
+  for (const auto& [base, first, second, secondType, expected] : cases) {
+    const ZRUri middle(ZRUri(base), first, kByScheme);
+    const ZRUri resolved(middle, second, secondType);
+    EXPECT_EQ(resolved.toString(), UnicodeString(expected)) << UnicodeString(second);
+    const ZRUri throughText(ZRUri(middle.toString()), second, secondType);
+    EXPECT_EQ(throughText.getLocalPath(), resolved.getLocalPath()) << UnicodeString(second);
   }
 }
 

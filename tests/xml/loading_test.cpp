@@ -287,30 +287,42 @@ TEST(Loading, AnErrorEndsLoadingInEveryForm) {
   EXPECT_EQ(HostElement::alive, 0);
 }
 
-// Past the errors that a callback takes, the document still holds only what XML lets it hold, so
-// that it saves as a document that loads again. Below an element, anything goes.
-TEST(Loading, AfterForgivenErrorsTheDocumentHoldsOneElementAndNoText) {
+// Past the errors that a callback takes, the tree keeps what the top of the input held, as the
+// host may show it, and the document saves as XML has it, so that it loads again. Below an
+// element, anything goes.
+TEST(Loading, AfterForgivenErrorsTheTopKeepsItsContentAndSavesWhatLoads) {
   const struct {
     const char* input;
+    const char* atTop;
     const char* intoDocument;
     const char* intoElement;
   } cases[] = {
-      {" x<r/>y", "<r/>", "<p> x<r/>y</p>"},
-      {"&#120;<r/>&#32;", "<r/>", "<p>x<r/> </p>"},
-      {"<r/><s>t</s><u/>", "<r/>", "<p><r/><s>t</s><u/></p>"},
-      {"<r><1 a='v'>x</1><b/></r>", "<r>&gt;<b/></r>", "<p><r>&gt;<b/></r></p>"},
+      {" x<r/>y", " x<r/>y", "<r/>", "<p> x<r/>y</p>"},
+      {"&#120;<r/>&#32;", "x<r/>", "<r/>", "<p>x<r/> </p>"},
+      {"<r/><s>t</s><u/>", "<r/><s>t</s><u/>", "<r/>", "<p><r/><s>t</s><u/></p>"},
+      {"<r><1 a='v'>x</1><b/></r>", "<r>&gt;<b/></r>", "<r>&gt;<b/></r>", "<p><r>&gt;<b/></r></p>"},
       {"<p:r q:a='v'/>", R"(<p:r q:a="v" xmlns:q="q" xmlns:p="p"/>)",
+       R"(<p:r q:a="v" xmlns:q="q" xmlns:p="p"/>)",
        R"(<p><p:r q:a="v" xmlns:q="q" xmlns:p="p"/></p>)"},
   };
   const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
-  for (const auto& [input, intoDocument, intoElement] : cases) {
+  for (const auto& [input, atTop, intoDocument, intoElement] : cases) {
     for (const bool pull : {false, true}) {
       ZRDocument doc;
       doc.setPullMode(pull);
       doc.getParser()->setCallbackError([](const ZRError&, void*) {}, nullptr);
       std::istringstream stream(input);
       doc.load(stream);
-      EXPECT_EQ(utf8(doc.saveXml(&doc)), declaration + intoDocument) << input << pull;
+      const std::string saved = utf8(doc.saveXml(&doc));
+      EXPECT_EQ(saved, declaration + intoDocument) << input << pull;
+      std::string top;
+      for (ZRNode* child = doc.getFirstChild(); child; child = child->getNextSibling())
+        top += xmlOf(doc, child);
+      EXPECT_EQ(top, atTop) << input << pull;
+
+      ZRDocument reloaded;
+      reloaded.loadXml(utf16(saved));
+      EXPECT_EQ(utf8(reloaded.saveXml(&reloaded)), saved) << input << pull;
 
       const ZRPtr<ZRElement> parent = doc.createElement(name("p"));
       stream = std::istringstream(input);

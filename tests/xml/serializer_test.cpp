@@ -125,6 +125,15 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
        R"(<p:a xmlns:p="N"/>)"},
       {[&] { out->startTag(none, a).attribute(m, p, b, u"1").attribute(none, NAME_XMLNS, p, u""); },
        R"(<a p:b="1" xmlns:p="M"/>)"},
+      // A prefix has one namespace in a tag: the first that the tag gives it.
+      {[&] { out->startTag(n, p, a).attribute(m, p, b, u"1").startTag(n, p, b); },
+       R"(<p:a _N1:b="1" xmlns:p="N" xmlns:_N1="M"><p:b/></p:a>)"},
+      {[&] { out->startTag(none, a).attribute(m, p, a, u"1").attribute(n, p, b, u"2"); },
+       R"(<a p:a="1" _N1:b="2" xmlns:p="M" xmlns:_N1="N"/>)"},
+      {[&] {
+         out->startTag(none, a).attribute(m, p, b, u"1").attribute(none, NAME_XMLNS, p, u"N");
+       },
+       R"(<a p:b="1" xmlns:p="M"/>)"},
       {[&] { out->startTag(none, a).attribute(n, p, NAME_XMLNS, u"1"); },
        R"(<a p:xmlns="1" xmlns:p="N"/>)"},
       {[&] { out->setPrefix(p, n), out->startTag(n, a).attribute(NAME_NS_XML, b, u"1"); },
@@ -205,7 +214,11 @@ TEST_F(Saving, LeavesOutAttributesThatXmlCannotName) {
   const auto e = element("e");
   for (const char* written : {"", "a b", "1", "@go", "\xF0\x9D\x90\x80-1"})
     e->setAttribute(name(written), 1);
-  EXPECT_EQ(test::xmlOf(doc, e), "<e \xF0\x9D\x90\x80-1=\"1\"/>");
+  // A compound's members make names of their own.
+  ZRValue members;
+  for (const char* member : {"min", "a b", "c:d"}) members.setNamedItem(name(member), 2);
+  e->setAttribute(name("m"), members);
+  EXPECT_EQ(test::xmlOf(doc, e), "<e \xF0\x9D\x90\x80-1=\"1\" m.min=\"2\"/>");
 
   const std::pair<ZRName, const char16_t*> loads[] = {
       {NAME_HTML, u"<p a<!b=1 c=2 @Go=3 ,>x</p>"},
@@ -229,6 +242,19 @@ TEST_F(Saving, EscapesAStoredTextWhereverTheCharacterStands) {
     document->loadXml(utf16(xml));
     EXPECT_EQ(utf8(document->saveXml(document->getDocumentElement())), xml) << at;
   }
+}
+
+// The top of a document holds one element, and white space and processing instructions beside it.
+// What else a host has put there is left out, so that what is saved loads.
+TEST_F(Saving, WritesAtTheTopOnlyWhatADocumentCanHold) {
+  doc.appendChild(text("\r\n"));
+  doc.appendChild(doc.createProcessingInstruction(u"p"));
+  doc.appendChild(text("x"));
+  doc.appendChild(element("a", {text("\r")}));
+  doc.appendChild(text(" "));
+  doc.appendChild(element("b"));
+  EXPECT_EQ(utf8(doc.saveXml()),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?p?><a>&#13;</a> ");
 }
 
 TEST_F(Saving, FollowsTheHostsNodes) {

@@ -71,9 +71,13 @@ public:
 
 private:
   void writeNodes(ZRNode* root, bool startTagOnly) {
+    const bool isDocument = root->getNodeType() == ZRNode::DOCUMENT_NODE;
     bool atPostVisit = false;
     for (ZRNode* node = root; node; node = nextNode(*root, *node, atPostVisit)) {
-      if (const ZRNode::ZRNodeType type = node->getNodeType(); type != ZRNode::ELEMENT_NODE) {
+      if (isDocument && !atPostVisit && node->getParentNodeFast() == root && isDoneAtTop(*node)) {
+        atPostVisit = true;
+      } else if (const ZRNode::ZRNodeType type = node->getNodeType();
+                 type != ZRNode::ELEMENT_NODE) {
         writeOther(*node, type);
       } else if (atPostVisit) {
         writeEndTag(*node);
@@ -85,6 +89,18 @@ private:
         if (startTagOnly) return;
       }
     }
+  }
+
+  // XML lets the top of a document hold one element, white space and processing instructions. What
+  // else a host, or a load past a forgiven error, has put there is left out with its content, so
+  // that what is saved loads. White space is written as it is: a reference would be no white space.
+  bool isDoneAtTop(ZRNode& node) {
+    const ZRNode::ZRNodeType type = node.getNodeType();
+    if (type == ZRNode::ELEMENT_NODE && !isHostText(node)) return std::exchange(hasRoot_, true);
+    if (type != ZRNode::TEXT_NODE && type != ZRNode::ELEMENT_NODE) return false;
+    const UnicodeString text = node.getText();
+    if (ZRChar::isWhitespace(text)) out_.ignorableWhitespace(text);
+    return true;
   }
 
   struct Names {
@@ -175,8 +191,7 @@ private:
         return;
       }
     }
-    if (names_.isWritable(attribute.getLocalName()))
-      writeTypedAttribute(attribute, attribute.getNodeValue());
+    writeTypedAttribute(attribute, attribute.getNodeValue());
   }
 
   void writeTypedAttribute(const ZRNode& attribute, const ZRValue& value) {
@@ -198,8 +213,10 @@ private:
     }
   }
 
+  // The name is the attribute's own, or for a compound's member the one made with its name.
   void writeAttribute(const ZRNode& attribute, ZRName name, const UnicodeString& text) {
-    out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(), name, text);
+    if (names_.isWritable(name))
+      out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(), name, text);
   }
 
   // Ours can gather the output of many calls.
@@ -214,6 +231,7 @@ private:
   Serializer& out_;
   bool cssColors_;
   XmlNames names_;
+  bool hasRoot_ = false;
 };
 
 void writeDeclaration(ZRXmlSerializer& out) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dazodade/foundation/char.h"
+
 #include "foundation/scope_exit.h"
 #include "xml/dom/node_internals.h"
 #include "xml/parser/parser_impl.h"
@@ -142,14 +144,11 @@ ZRNode* TreeBuilder::openElement() {
   return target;
 }
 
-// Past an error that a callback has forgiven, the parser may report a tag without a name, or a
-// second element at the top. Neither could be saved as XML, so neither is built, nor its content.
+// Past an error that a callback has forgiven, the parser may report a tag without a name, which
+// names nothing a host could look for: it is not built, nor its content. A second element at the
+// top is, as text there is: saving leaves them out.
 bool TreeBuilder::canHoldElement() const {
-  if (!current_.node || parser_->getName().isEmpty()) return false;
-  if (current_.node != &document_) return true;
-  const ZRNode* child = document_.getFirstChildFast();
-  while (child && child->getNodeType() != ZRNode::ELEMENT_NODE) child = child->getNextSiblingFast();
-  return !child;
+  return current_.node && !parser_->getName().isEmpty();
 }
 
 ZRPtr<ZRElement> TreeBuilder::createElement() {
@@ -165,9 +164,12 @@ ZRPtr<ZRElement> TreeBuilder::createElement() {
   return element;
 }
 
-// The document holds no text, as XML has it: a callback may have let some through at the top.
+// White space at the top of a document carries nothing, and the parser reports it as such, but for
+// a reference that a callback let through there.
 ZRNode* TreeBuilder::addText() {
-  if (!current_.node || current_.node == &document_) return nullptr;
+  if (!current_.node) return nullptr;
+  if (current_.node == &document_ && ZRChar::isEmptyOrWhitespace(parser_->getText()))
+    return nullptr;
   const bool toLibraryNodes =
       isLibraryElement(*current_.node) && typeid(document_) == typeid(ZRDocument);
   if (const ZRXmlParserImpl* own = lender(*parser_, toLibraryNodes))

@@ -60,7 +60,10 @@ public:
   explicit ZRUri(const UnicodeString& text, URISTRTYPE type = URISTR_DETECT);
   /// Resolves `reference` against `base`. The rules know "jar:" and drive letters, and part from
   /// RFC 3986: an empty reference gives the empty URI, a dot segment at the very end stays, and
-  /// "//host/x", "?query" and "#fragment" are merged like any other path.
+  /// "//host/x", "?query" and "#fragment" are merged like any other path. Against a base without a
+  /// scheme a local path stays a path unless it or the base holds an escape: "d e.xml" against
+  /// "dir/x.xml" gives "dir/d e.xml", which a URI read from that text escapes, and against
+  /// "a%20b/x.xml" it gives "a%20b/d%20e.xml".
   ZRUri(const ZRUri& base, const UnicodeString& reference, URISTRTYPE type = URISTR_DETECT);
   ZRUri(const ZRUri&) = default;
   ZRUri(ZRUri&&) noexcept = default;

@@ -110,8 +110,10 @@ public:
 
   // Saving `node`, or with null the whole document, after an XML declaration; ZRXmlSerializer tells
   // about encodings and errors. An attribute is written as the text of its value, a compound as one
-  // attribute "name.member" for each member; null, arrays and objects are left out. An error once
-  // the output is open also drops the serializer, which lets go of the output first.
+  // attribute "name.member" for each member; null, arrays and objects are left out. So is what XML
+  // cannot write, though the tree keeps it: an attribute whose name is no XML name, and at the top
+  // of a document anything but the first element, white space and processing instructions. An error
+  // once the output is open also drops the serializer, which lets go of the output first.
 
   void save(const UnicodeString& fileName, ZRNode* node,
             const UnicodeString& encoding = ZREmptyString::EMPTY_VALUE,

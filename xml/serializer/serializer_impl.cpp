@@ -173,6 +173,32 @@ ZRName ZRXmlSerializerImpl::getPrefix(ZRName ns, bool generate) {
 
 // The default namespace does not reach attributes: one in a namespace needs a prefix, or it would
 // read back as one in none.
+// A prefix has one namespace in a tag: its element's, else the first that an attribute of the tag
+// gave it. Binding it anew would change what the names written before read back as.
+bool ZRXmlSerializerImpl::isTakenInTag(ZRName prefix, ZRName ns) const {
+  if (prefix == namespaces_.getElementPrefix()) return ns != namespaces_.getElementNamespace();
+  const ZRNamespaceMap* declarations = namespaces_.getScopeMap(namespaces_.getDepth());
+  return declarations && declarations->hasPrefix(prefix) &&
+         declarations->getNamespace(prefix) != ns;
+}
+
+// An attribute that declares a namespace is written with the tag's other declarations.
+void ZRXmlSerializerImpl::declareFromAttribute(ZRName declared, ZRName bound) {
+  // XML cannot bind a prefix to no namespace.
+  const bool isWritable = declared.isEmpty() || !bound.isEmpty();
+  if (isWritable && !isTakenInTag(declared, bound)) namespaces_.declarePrefix(declared, bound);
+}
+
+// The prefix that an attribute is written with, declared where it needs to be.
+ZRName ZRXmlSerializerImpl::settleAttributePrefix(ZRName ns, ZRName prefix, bool generate) {
+  const bool declares =
+      !prefix.isEmpty() && !ns.isEmpty() && (prefix != NAME_XML || ns != NAME_NS_XML);
+  if (generate || (prefix.isEmpty() && !ns.isEmpty()) || (declares && isTakenInTag(prefix, ns)))
+    return attributePrefix(ns);
+  if (declares) namespaces_.declarePrefix(prefix, ns);
+  return prefix;
+}
+
 ZRName ZRXmlSerializerImpl::attributePrefix(ZRName ns) {
   if (ns.isEmpty()) return {};
   ZRName prefix = prefixInEffect(ns);

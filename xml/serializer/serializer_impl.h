@@ -80,6 +80,8 @@ private:
   static ZRName nameOf(std::u16string_view text);
   static ZRName nameOf(const CompactText& text);
   bool isTakenInTag(ZRName prefix, ZRName ns) const;
+  void declareFromAttribute(ZRName declared, ZRName bound);
+  ZRName settleAttributePrefix(ZRName ns, ZRName prefix, bool generate);
   ZRName attributePrefix(ZRName ns);
   ZRName prefixInEffect(ZRName ns) const;
   ZRName unusedPrefix() const;
@@ -139,33 +141,17 @@ inline ZRXmlSerializer& ZRXmlSerializerImpl::startTag(ZRName ns, ZRName prefix, 
   return startTagSub(ns, prefix, name, false);
 }
 
-// A prefix has one namespace in a tag: its element's, else the first that an attribute of the tag
-// gave it. Binding it anew would change what the names written before read back as.
-inline bool ZRXmlSerializerImpl::isTakenInTag(ZRName prefix, ZRName ns) const {
-  if (prefix == namespaces_.getElementPrefix()) return ns != namespaces_.getElementNamespace();
-  const ZRNamespaceMap* declarations = namespaces_.getScopeMap(namespaces_.getDepth());
-  return declarations && declarations->hasPrefix(prefix) &&
-         declarations->getNamespace(prefix) != ns;
-}
-
 template <class Text>
 void ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name, const Text& value,
                                        bool generate) {
   if (state_ != IN_START_TAG) throwCommonError(ERR_MISPLACED_ATTRIBUTE, FN_SERIALIZER_ATTRIBUTE);
-  if (prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty())) {
-    const ZRName declared = name == NAME_XMLNS ? ZRName() : name;
-    const ZRName bound = nameOf(value);
-    // XML cannot bind a prefix to no namespace.
-    const bool isWritable = declared.isEmpty() || !bound.isEmpty();
-    if (isWritable && !isTakenInTag(declared, bound)) namespaces_.declarePrefix(declared, bound);
-    return;
+  // Most attributes have neither a prefix nor a namespace, nor are they called xmlns: nothing is
+  // declared for them, and they are written at once.
+  if (generate || !prefix.isEmpty() || !ns.isEmpty() || name == NAME_XMLNS) {
+    if (prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty()))
+      return declareFromAttribute(name == NAME_XMLNS ? ZRName() : name, nameOf(value));
+    prefix = settleAttributePrefix(ns, prefix, generate);
   }
-  const bool declares =
-      !prefix.isEmpty() && !ns.isEmpty() && (prefix != NAME_XML || ns != NAME_NS_XML);
-  if (generate || (prefix.isEmpty() && !ns.isEmpty()) || (declares && isTakenInTag(prefix, ns)))
-    prefix = attributePrefix(ns);
-  else if (declares)
-    namespaces_.declarePrefix(prefix, ns);
   out_.writeQualifiedName(" ", prefix, name, "=\"");
   out_.write(value, MarkupWriter::ATTRIBUTE);
   out_.write("\"");

@@ -71,13 +71,18 @@ public:
 
 private:
   void writeNodes(ZRNode* root, bool startTagOnly) {
-    const bool isDocument = root->getNodeType() == ZRNode::DOCUMENT_NODE;
+    if (root->getNodeType() != ZRNode::DOCUMENT_NODE) return writeTree(*root, startTagOnly);
+    for (ZRNode* node = root->getFirstChild(); node; node = node->getNextSibling()) {
+      if (isDoneAtTop(*node)) continue;
+      writeTree(*node, startTagOnly);
+      if (startTagOnly && node->isElementNode()) return;
+    }
+  }
+
+  void writeTree(ZRNode& root, bool startTagOnly) {
     bool atPostVisit = false;
-    for (ZRNode* node = root; node; node = nextNode(*root, *node, atPostVisit)) {
-      if (isDocument && !atPostVisit && node->getParentNodeFast() == root && isDoneAtTop(*node)) {
-        atPostVisit = true;
-      } else if (const ZRNode::ZRNodeType type = node->getNodeType();
-                 type != ZRNode::ELEMENT_NODE) {
+    for (ZRNode* node = &root; node; node = nextNode(root, *node, atPostVisit)) {
+      if (const ZRNode::ZRNodeType type = node->getNodeType(); type != ZRNode::ELEMENT_NODE) {
         writeOther(*node, type);
       } else if (atPostVisit) {
         writeEndTag(*node);

@@ -136,6 +136,9 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
        R"(<a p:b="1" xmlns:p="M"/>)"},
       {[&] { out->startTag(none, a).attribute(n, p, NAME_XMLNS, u"1"); },
        R"(<a p:xmlns="1" xmlns:p="N"/>)"},
+      // A namespace keeps what XML 1.0 cannot hold as a URI would: it would be empty without it.
+      {[&] { out->startTag(ZRName(u"\x01"), p, a).startTag(ZRName(u"\tx\x1F"), none, b); },
+       R"(<p:a xmlns:p="%01"><b xmlns="&#9;x%1F"/></p:a>)"},
       {[&] { out->setPrefix(p, n), out->startTag(n, a).attribute(NAME_NS_XML, b, u"1"); },
        R"(<p:a xml:b="1" xmlns:p="N"/>)"},
       {[&] { out->startTag(n, a).attribute(m, b, u"1"); },

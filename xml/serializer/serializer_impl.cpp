@@ -37,6 +37,26 @@ constexpr Encoding kEncodings[] = {
     {NAME_WINDOWS31J, true, NAME_SHIFT_JIS},
 };
 
+// A namespace is a URI, and XML 1.0 has no place for the control characters that text drops: a
+// namespace of nothing else would be written empty, to which no prefix may be bound. They are
+// written percent-encoded, as a URI writes what it cannot hold.
+std::u16string_view writableNamespace(std::u16string_view ns, std::u16string& buffer) {
+  const auto isDropped = [](char16_t c) {
+    return c < u' ' && c != u'\t' && c != u'\n' && c != u'\r';
+  };
+  if (std::ranges::none_of(ns, isDropped)) return ns;
+  constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+  constexpr unsigned kDigitBits = 4;
+  buffer.clear();
+  for (const char16_t c : ns) {
+    if (isDropped(c))
+      buffer.append({u'%', kHexDigits[c >> kDigitBits], kHexDigits[c & 0xF]});
+    else
+      buffer.push_back(c);
+  }
+  return buffer;
+}
+
 /// Any other encoding is written as UTF-8, which needs no declaring.
 Encoding findEncoding(const UnicodeString& text) {
   const ZRNameEnum name = ZRNameTable::getBuiltinNameEnum(text);
@@ -254,7 +274,8 @@ void ZRXmlSerializerImpl::writeDeclarations(const ZRNamespaceMap& declarations) 
     out_.write(prefix.isEmpty() ? " xmlns" : " xmlns:");
     out_.writeName(prefix);
     // A declaration is an attribute: its tabs and line ends would be read as blanks.
-    writeValue(toView(ns), MarkupWriter::ATTRIBUTE);
+    std::u16string buffer;
+    writeValue(writableNamespace(toView(ns), buffer), MarkupWriter::ATTRIBUTE);
   }
 }
 

@@ -82,8 +82,22 @@ char* putUtf8(char* out, UChar32 c) {
   return out + length;
 }
 
+// The same for each escaping and each Latin-1 character, which the loops over plain text look up
+// with no more than one test.
+constexpr char16_t kLatin1End = 0x100;
+constexpr auto kWrittenAsItIs = [] {
+  std::array<std::array<bool, kLatin1End>, MarkupWriter::ATTRIBUTE + 1> table = {};
+  for (size_t escaping = 0; escaping < table.size(); ++escaping)
+    for (size_t c = 0; c < kAsciiEnd; ++c) table[escaping][c] = escaping < kReplacedFrom[c];
+  return table;
+}();
+
+bool isWrittenAsItIs(unsigned char c, MarkupWriter::Escaping escaping) {
+  return kWrittenAsItIs[escaping][c];
+}
+
 bool isWrittenAsItIs(char16_t c, MarkupWriter::Escaping escaping) {
-  return c < kAsciiEnd && escaping < kReplacedFrom[c];
+  return c < kLatin1End && kWrittenAsItIs[escaping][c];
 }
 
 bool isDropped(char16_t c) {

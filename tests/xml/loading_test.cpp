@@ -419,6 +419,21 @@ TEST(Loading, HeldNodesOutliveTheirDocumentWithTheirTexts) {
   EXPECT_EQ(removed->getFirstChild()->getFirstChild()->getText(), u"kept" + kLong);
 }
 
+// A loaded text lies in its node or in the load's blocks, in one byte a character or in two.
+TEST(Loading, TextsKeepEveryLengthAndWidth) {
+  for (const char16_t last : {u'e', u'\xFF', u'\x100', u'\x7D44'}) {
+    for (const int length : {1, 11, 12, 22, 23, 256}) {
+      UnicodeString text(length, u'\xE9', length - 1);
+      text.append(last);
+      const ZRPtr<ZRDocument> doc = new ZRDocument;
+      doc->loadXml(u"<r a='" + text + u"'>" + text + u"</r>");
+      const ZRElement* root = doc->getDocumentElement();
+      EXPECT_TRUE(root->getAttributeNode(name("a"))->getText() == text) << length;
+      EXPECT_TRUE(root->getFirstChild()->getText() == text) << length;
+    }
+  }
+}
+
 TEST(Loading, HostNodesAmongLoadedOnesAreFreedWithTheDocument) {
   ZRPtr<ZRNode> text;
   {

@@ -50,6 +50,19 @@ void* CompactText::storeInline(size_t length) {
   return storage_;
 }
 
+// No early exit here either.
+bool CompactText::storeInlineLatin1(std::u16string_view text) {
+  char16_t bits = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bits |= text[i];
+    storage_[i] = static_cast<unsigned char>(text[i]);
+  }
+  if (bits > UINT8_MAX) return false;
+  storeInline(text.size());
+  isLatin1_ = true;
+  return true;
+}
+
 void* CompactText::storeInBlock(void* units, size_t length, bool isOwned) {
   const Block stored = {units, static_cast<int32_t>(length), isOwned};
   std::memcpy(storage_, &stored, sizeof stored);

@@ -93,7 +93,11 @@ void ElementReader::openElement(const QName& name, bool isEmptyTag) {
   if (scopes_->getDepth() == 1) declareImpliedRootNamespaces(name.localName);
   if (!hasRoot_) noteRootNamespace(name.prefix);
 
-  ZRName ns = scopes_->lookupNamespaceUri(name.prefix);
+  // An element without a prefix is in the default namespace, which most documents never declare:
+  // then it needs no look-up. (HTML may have put an element in its namespace without one.)
+  const bool hasNoNamespace =
+      name.prefix.isEmpty() && !scopes_->hasDefaultDeclarations() && !isHtml();
+  ZRName ns = hasNoNamespace ? ZRName() : scopes_->lookupNamespaceUri(name.prefix);
   if (ns.isEmpty() && !name.prefix.isEmpty()) ns = forgiveUndeclaredPrefix(name.prefix);
   if (ns == NAME_NS_XHTML && isHtml()) {
     lowerNames(name);

@@ -63,6 +63,12 @@ char* putReference(char* out, UChar32 c) {
 
 constexpr char16_t kThreeByteStart = 0x800;
 
+// The rest of the Basic Multilingual Plane, but for the surrogates and the two noncharacters at its
+// end, which are replaced.
+bool isThreeBytes(UChar32 c) {
+  return c >= kThreeByteStart && c < kFirstNoncharacter && !U16_IS_SURROGATE(c);
+}
+
 char* putThreeBytes(char* out, char16_t c) {
   out[0] = static_cast<char>(0xE0 | (c >> 12));
   out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
@@ -76,8 +82,22 @@ char* putUtf8(char* out, UChar32 c) {
   return out + length;
 }
 
+// The same for each escaping and each Latin-1 character, which the loops over plain text look up
+// with no more than one test.
+constexpr char16_t kLatin1End = 0x100;
+constexpr auto kWrittenAsItIs = [] {
+  std::array<std::array<bool, kLatin1End>, MarkupWriter::ATTRIBUTE + 1> table = {};
+  for (size_t escaping = 0; escaping < table.size(); ++escaping)
+    for (size_t c = 0; c < kAsciiEnd; ++c) table[escaping][c] = escaping < kReplacedFrom[c];
+  return table;
+}();
+
+bool isWrittenAsItIs(unsigned char c, MarkupWriter::Escaping escaping) {
+  return kWrittenAsItIs[escaping][c];
+}
+
 bool isWrittenAsItIs(char16_t c, MarkupWriter::Escaping escaping) {
-  return c < kAsciiEnd && escaping < kReplacedFrom[c];
+  return c < kLatin1End && kWrittenAsItIs[escaping][c];
 }
 
 bool isDropped(char16_t c) {
@@ -205,11 +225,10 @@ size_t MarkupWriter::encode(Text text, size_t start, size_t end, Escaping escapi
     UChar32 c = text[i++];
     if (c < kAsciiEnd) {
       out = std::ranges::copy(kReplacements[c].text, out).out;
-    } else if (c >= kThreeByteStart && c < kFirstNoncharacter && !U16_IS_SURROGATE(c) &&
-               !asciiOnly_) {
-      // The rest of the Basic Multilingual Plane, which holds the scripts of East Asia, but for
-      // the surrogates and the two noncharacters at its end, which are replaced below.
+    } else if (isThreeBytes(c) && !asciiOnly_) {
+      // The scripts of East Asia come in runs, which get a loop of their own.
       out = putThreeBytes(out, static_cast<char16_t>(c));
+      for (; i < end && isThreeBytes(text[i]); ++i) out = putThreeBytes(out, text[i]);
     } else {
       if (U16_IS_LEAD(c) && i < text.size() && U16_IS_TRAIL(text[i]))
         c = U16_GET_SUPPLEMENTARY(c, text[i++]);

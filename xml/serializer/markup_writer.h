@@ -76,8 +76,11 @@ public:
   /// One CDATA section, or several if the text holds what a section cannot.
   void writeCData(std::u16string_view text);
 
-  /// Hands the gathered bytes to the stream, unless they are held back. Throws if it has failed.
-  void commit() { isHeldBack_ ? check() : send(); }
+  /// Hands the gathered bytes to the stream, unless they are held back. Throws if it has failed, or
+  /// once held-back bytes are sent to a failed stream.
+  void commit() {
+    if (!isHeldBack_) send();
+  }
   /// While this is on, the stream gets only full buffers.
   void setHeldBack(bool isHeldBack) { isHeldBack_ = isHeldBack; }
 

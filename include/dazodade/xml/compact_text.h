@@ -21,7 +21,10 @@ public:
   explicit CompactText(std::u16string_view text);
   /// A long text goes where `allocate(bytes)` says, which must outlive the text: it is not freed.
   template <class Allocate>
-  CompactText(std::u16string_view text, const Allocate& allocate) : isLatin1_(fitsLatin1(text)) {
+  CompactText(std::u16string_view text, const Allocate& allocate) {
+    // Most texts are short and Latin-1: they are tested and copied in one pass.
+    if (text.size() <= kInlineSize && storeInlineLatin1(text)) return;
+    isLatin1_ = text.size() > kInlineSize && fitsLatin1(text);
     const size_t size = unitsSize(text.size());
     copyUnits(text, size <= kInlineSize ? storeInline(text.size())
                                         : storeInBlock(allocate(size), text.size(), false));
@@ -63,6 +66,8 @@ private:
   static bool fitsLatin1(std::u16string_view text);
   size_t unitsSize(size_t length) const { return isLatin1_ ? length : length * sizeof(char16_t); }
   void* storeInline(size_t length);
+  /// False, with the storage to be written again, if `text` is not Latin-1.
+  bool storeInlineLatin1(std::u16string_view text);
   void* storeInBlock(void* units, size_t length, bool isOwned);
   void copyUnits(std::u16string_view text, void* units) const;
 

@@ -127,6 +127,8 @@ public:
   ZRName lookupPrefix(ZRName ns) const;
   /// As declared: the elements' own bindings are not consulted.
   ZRName getDefaultNamespace() const;
+  /// Whether an open scope declares or undeclares the default namespace.
+  bool hasDefaultDeclarations() const { return defaultDeclarations_ != 0; }
   bool isElementOpen(ZRName prefix, ZRName localName) const;
 
 private:

@@ -129,6 +129,18 @@ TEST(HtmlSyntax, ForeignElementsKeepTheirCase) {
                 svg + "svg></" + b + ">");
 }
 
+// A DOCTYPE inside the document may turn it from HTML to XML. Elements that HTML implied are in
+// its namespace without a declaration, and what XML then reads within them is in it too.
+TEST(HtmlSyntax, AnElementReadAsXmlInsideHtmlKeepsItsNamespace) {
+  const std::string x = "{http://www.w3.org/1999/xhtml}";
+  Reading reading;
+  reading.showsNamespaces = true;
+  EXPECT_EQ(
+      trace("<!DOCTYPE html PUBLIC '-//W3C//DTD HTML 4.01//EN'><p><!DOCTYPE a><b/></p>", reading),
+      "<" + x + "html><" + x + "body><" + x + "p>!148!149<" + x + "b></" + x + "b></" + x +
+          "p>!129");
+}
+
 TEST(HtmlSyntax, ScriptsAreRawText) {
   expectTraces({{"<script>a<b &amp; <!-- ]]> </scripts></SCRIPT >",
                  "<script>[a<b &amp; <!-- ]]> </scripts>]</script>"}},

@@ -14,7 +14,7 @@ void ElementReader::reset() {
   while (scopes_->popScope()) continue;
   attributes_.clear();
   waitingName_.reset();
-  isEmptyTag_ = hasRoot_ = hasDoctype_ = false;
+  isEmptyTag_ = hasRoot_ = hasDoctype_ = hasHtmlElements_ = false;
   html_.reset();
 }
 
@@ -95,8 +95,9 @@ void ElementReader::openElement(const QName& name, bool isEmptyTag) {
 
   // An element without a prefix is in the default namespace, which most documents never declare:
   // then it needs no look-up. (HTML may have put an element in its namespace without one.)
+  if (isHtml()) hasHtmlElements_ = true;
   const bool hasNoNamespace =
-      name.prefix.isEmpty() && !scopes_->hasDefaultDeclarations() && !isHtml();
+      name.prefix.isEmpty() && !scopes_->hasDefaultDeclarations() && !hasHtmlElements_;
   ZRName ns = hasNoNamespace ? ZRName() : scopes_->lookupNamespaceUri(name.prefix);
   if (ns.isEmpty() && !name.prefix.isEmpty()) ns = forgiveUndeclaredPrefix(name.prefix);
   if (ns == NAME_NS_XHTML && isHtml()) {

@@ -93,6 +93,9 @@ private:
   bool isEmptyTag_ = false;
   bool hasRoot_ = false;
   bool hasDoctype_ = false;
+  // Whether an element was opened as HTML, which puts it in its namespace without a declaration:
+  // until the next document, an element without a prefix may be in it though XML is read now.
+  bool hasHtmlElements_ = false;
 
   UnicodeString language_;
 };

@@ -59,6 +59,7 @@ void ElementReader::openUntaggedElement(ZRName prefix, ZRName localName) {
   beginStartTag();
   scopes_->pushScope();
   scopes_->setScopeElement(prefix, localName, NAME_NS_XHTML);
+  hasHtmlElements_ = true;
 }
 
 void ElementReader::implyElement(ZRName name) {

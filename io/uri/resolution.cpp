@@ -103,14 +103,15 @@ std::u16string resolveInnermost(std::u16string_view base, UriText source) {
   if (hasScheme(reference)) return reference;
 
   // Against a base without a scheme a local path stays a path, which the host may use as one,
-  // unless the base holds an escape. A URI that has lost its "file:" is escaped as a URI made from
-  // its text would be.
+  // unless it or the base holds an escape. A URI that has lost its "file:" is escaped as a URI
+  // made from its text would be.
   const bool baseIsUsable = base != u"./" && base.find(u'/') != kNone;
   const bool baseIsPath = !hasScheme(base);
   if (baseIsUsable && !baseIsPath && source.kind != KIND_URI)
     reference = escapeUriString(reference);
   else if (source.isLocalPath())
-    reference = holdsEscape(base) ? escapeUriString(reference) : protectPercentSigns(reference);
+    reference =
+        holdsEscape(base) || holdsEscape(reference) ? escapeUriString(reference) : reference;
   else
     reference = toValidUriString(reference);
   if (!baseIsUsable) return reference;

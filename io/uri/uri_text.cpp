@@ -138,10 +138,6 @@ bool holdsEscape(std::u16string_view text) {
   return false;
 }
 
-std::u16string protectPercentSigns(std::u16string_view path) {
-  return holdsEscape(path) ? escapeUriString(path) : std::u16string(path);
-}
-
 UnicodeString unescapeUriUtf8(std::u16string_view text) {
   if (text.find(u'%') == kNone) return toUnicodeString(text);
   std::string bytes = toUtf8(toUnicodeString(text));

@@ -58,8 +58,6 @@ std::u16string escapeUriString(std::u16string_view text);
 /// `text`, escaped unless it is valid.
 std::u16string toValidUriString(std::u16string_view text);
 bool holdsEscape(std::u16string_view text);
-/// Escapes a relative path only if unescaping it would give the name of another file.
-std::u16string protectPercentSigns(std::u16string_view path);
 UnicodeString unescapeUriUtf8(std::u16string_view text);
 
 /// The "file:" URI of an absolute path written with slashes. A relative path stays as it is.

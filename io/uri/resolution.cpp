@@ -97,8 +97,11 @@ std::u16string resolveInnermost(std::u16string_view base, UriText source) {
       source.isLocalPath() ? filePathToUri(toSlashes(source.text)) : toValidUriString(source.text);
   if (isFileSchemeString(reference)) {
     if (reference[kFileScheme.size()] == '/') return completeFileUri(base, reference);
-    // What follows is a reference of its own, trimmed as a reference is.
+    // What follows is a reference of its own, trimmed as a reference is. It stays a path even
+    // where it begins like a URI of another scheme, as RFC 3986 (section 4.2) writes one, so
+    // that a file reference never leads elsewhere.
     reference = trimUriString(std::u16string_view(reference).substr(kFileScheme.size()));
+    if (hasScheme(reference)) reference.insert(0, u"./");
   }
   if (hasScheme(reference)) return reference;
 

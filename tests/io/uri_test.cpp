@@ -150,6 +150,25 @@ TEST(UriResolution, APathOnAPathNamesTheSameFileReadAgainOrNot) {
   }
 }
 
+// A host may let only file references through: what follows a "file:" is never read as a URI of
+// another scheme.
+TEST(UriResolution, AFileReferenceStaysAFileOrAPath) {
+  const UnicodeString cases[][3] = {
+      {u"dir/a.xml", u"file: http://elsewhere/x", u"dir/http://elsewhere/x"},
+      {u"dir/a.xml", u"file:http://elsewhere/x", u"dir/http://elsewhere/x"},
+      {u"dir/a.xml", u"file: jar:x!/y", u"dir/jar:x!/y"},
+      {u"dir/a.xml", u"jar:file:\tdata:,x!/y", u"jar:dir/data:,x!/y"},
+      {u"", u"FILE:mailto:a@b", u"./mailto:a@b"},
+      {u"file:///C:/a/b.xml", u"file:https://o/y", u"file:///C:/a/https://o/y"},
+      {u"http://h/a/b.xml", u"file: urn:x", u"http://h/a/urn:x"},
+  };
+  for (const auto& [base, reference, expected] : cases) {
+    const ZRUri resolved(ZRUri(base), reference, kByScheme);
+    EXPECT_EQ(resolved.toString(), expected) << reference;
+    EXPECT_EQ(ZRUri(resolved.toString(), kDetect), resolved) << reference;
+  }
+}
+
 TEST(UriResolution, CopesWithHugeReferences) {
   UnicodeString wrappers, down, up;
   for (int i = 0; i < 300'000; ++i) {

@@ -73,7 +73,8 @@ void run(std::string_view input) {
   const ZRUri base(text, type);
   const ZRUri resolved(base, reference, type);
   require(isTheSame(readAgain(resolved), resolved), "a resolved URI's text reads back as itself");
-  require(staysWithFiles(base, reference, type, resolved), "a file reference leads to no other scheme");
+  require(staysWithFiles(base, reference, type, resolved),
+          "a file reference leads to no other scheme");
   askEverything(base);
   askEverything(resolved);
   resolved.getRelativeUri(text);

@@ -146,9 +146,11 @@ bool isConnectionFailure(CURLcode code) {
 // libcurl pushes what arrives. It is only run while nothing is waiting to be read, and one run
 // takes a bounded amount from the connection.
 //
-// libcurl limits only the connection, so the silence of a connected server is timed here. The time
-// runs from the connection, the last byte or the start of the current wait, whichever came last:
-// a reader that pauses does not make the server silent.
+// libcurl limits only the connection, with its TLS handshake, and that by minutes. So the silence
+// of a server that has taken the connection is timed here, from the handshake on: the time runs
+// from the connection, the last byte or the start of the current wait, whichever came last, and a
+// reader that pauses does not make the server silent. libcurl reports the headers by whole lines,
+// and chunk framing not at all, so any byte is heard as it makes the connection readable.
 class Download::Transfer {
 public:
   Transfer() = default;
@@ -250,24 +252,41 @@ private:
       if (const CURLMsg* message = curl().multi_info_read(multi_.get(), &count))
         result_ = message->data.result;
       if (result_ || isMet()) return;
+      noticeConnection();
       const milliseconds wait = longestWait();
+      int events = 0;
       if (wait <= milliseconds::zero()) {
         result_ = CURLE_OPERATION_TIMEDOUT;
       } else if (curl().multi_poll(multi_.get(), nullptr, 0, static_cast<int>(wait.count()),
-                                   nullptr) != CURLM_OK) {
+                                   &events) != CURLM_OK) {
         result_ = CURLE_RECV_ERROR;
+      } else if (events > 0) {
+        lastHeard_ = Clock::now();
       }
     }
   }
 
-  // Until the server has been silent for too long; none before the connection is made.
+  // libcurl tells the port it connected to once the server (or the proxy) has taken the
+  // connection.
+  void noticeConnection() {
+    if (isReached_) return;
+    long port = 0;
+    curl().easy_getinfo(easy_.get(), CURLINFO_PRIMARY_PORT, &port);
+    if (port <= 0) return;
+    isReached_ = true;
+    lastHeard_ = Clock::now();
+  }
+
+  // Until the server has been silent for too long; none before it has taken the connection.
   milliseconds longestWait() const {
-    if (!isConnected_) return kLongestWait;
+    if (!isReached_ && !isConnected_) return kLongestWait;
     return std::min(std::chrono::ceil<milliseconds>(lastHeard_ + silenceLimit_ - Clock::now()),
                     kLongestWait);
   }
 
   const milliseconds silenceLimit_{silenceLimitMs.load()};
+  // Taken by the server, and then made, with its TLS handshake.
+  bool isReached_ = false;
   bool isConnected_ = false;
   Clock::time_point lastHeard_;
   bool hasHeaders_ = false;

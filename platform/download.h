@@ -32,8 +32,9 @@ struct DownloadError {
 
 /// One request at a time. The body is drawn from the connection only as it is read.
 ///
-/// Once connected, a request ends when it has waited a while (the silence limit) without a byte
-/// from the server: before the headers open() fails with a time-out, later read() reports a break.
+/// Once the server has taken the connection, a request ends when it has waited a while (the
+/// silence limit) without a byte from it, in the TLS handshake too: before the headers open()
+/// fails with a time-out, later read() reports a break.
 class Download {
 public:
   static constexpr std::chrono::milliseconds kSilenceLimit = std::chrono::seconds(30);

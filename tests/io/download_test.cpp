@@ -29,15 +29,25 @@ std::string fetch(const ZRUri& uri, ZRUri::ContentInfo* info = nullptr, bool fol
 }
 
 // Shortens the wait for a silent server while it lives.
-struct ShortSilence {
-  const std::chrono::milliseconds usual = platform::Download::setSilenceLimit(50ms);
-  ~ShortSilence() { platform::Download::setSilenceLimit(usual); }
+class ShortSilence {
+public:
+  explicit ShortSilence(std::chrono::milliseconds limit = 50ms)
+      : usual_(platform::Download::setSilenceLimit(limit)) {}
+  ShortSilence(const ShortSilence&) = delete;
+  ShortSilence& operator=(const ShortSilence&) = delete;
+  ~ShortSilence() { platform::Download::setSilenceLimit(usual_); }
+
+private:
+  const std::chrono::milliseconds usual_;
 };
 
-// Answers every request with `start` and then says nothing more while it lives.
+// Answers every request with `start`, then `slow` a byte at a time with `pace` before each, then
+// `rest`, and then says nothing more while it lives.
 class SilentServer {
 public:
-  explicit SilentServer(std::string start) : start_(std::move(start)) {
+  explicit SilentServer(std::string start, std::string slow = "", std::string rest = "",
+                        std::chrono::milliseconds pace = {})
+      : start_(std::move(start)), slow_(std::move(slow)), rest_(std::move(rest)), pace_(pace) {
     sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
     socklen_t size = sizeof address;
     bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
@@ -57,7 +67,9 @@ public:
     close(listener_);
   }
 
-  UnicodeString url() const { return utf16("http://127.0.0.1:" + std::to_string(port_) + "/"); }
+  UnicodeString url(const std::string& scheme = "http") const {
+    return utf16(scheme + "://127.0.0.1:" + std::to_string(port_) + "/");
+  }
   int connectionCount() const { return connectionCount_; }
 
 private:
@@ -72,10 +84,18 @@ private:
         request.append(block, std::max<ssize_t>(count, 0));
       }
       send(connection, start_.data(), start_.size(), MSG_NOSIGNAL);
+      for (const char byte : slow_) {
+        std::this_thread::sleep_for(pace_);
+        send(connection, &byte, 1, MSG_NOSIGNAL);
+      }
+      send(connection, rest_.data(), rest_.size(), MSG_NOSIGNAL);
     }
   }
 
   const std::string start_;
+  const std::string slow_;
+  const std::string rest_;
+  const std::chrono::milliseconds pace_;
   const int listener_ = socket(AF_INET, SOCK_STREAM, 0);
   int port_ = 0;
   std::vector<int> connections_;
@@ -209,10 +229,39 @@ TEST(Download, EndsWhenTheServerFallsSilent) {
                 [&] { return ZRUri(server.url()).getIStream(nullptr, nullptr, false); });
 }
 
-TEST(Download, ObeysTheConnectionLimits) {
-  // The wait for a silent server starts once connected, so it cuts no connection short.
+// Any byte breaks the silence, whether or not it completes a line of the headers or a chunk.
+TEST(Download, HearsEveryByteThatComes) {
+  const ShortSilence silence(300ms);
+  const struct {
+    std::string start, slow, rest;
+  } cases[] = {
+      {"", "HTTP/1.1 200 OK\r\n", "Content-Length: 2\r\n\r\nok"},
+      {"HTTP/1.1 200 OK\r\nContent-Type: ", "text/plain", "\r\nContent-Length: 2\r\n\r\nok"},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "00002", "\r\nok\r\n0\r\n\r\n"},
+  };
+  for (const auto& [start, slow, rest] : cases) {
+    const SilentServer server(start, slow, rest, 100ms);
+    EXPECT_EQ(fetch(ZRUri(server.url())), "ok") << slow;
+  }
+}
+
+// It takes connections and never says a word, so no TLS handshake comes to an end: the silence
+// counts from the connection.
+TEST(Download, EndsATlsHandshakeWithASilentPeer) {
   const ShortSilence silence;
-  // It takes connections and never says a word, so no TLS handshake comes to an end.
+  ZRUri::ContentInfo info;
+  info.connectTimeout = 5000;
+  const SilentServer server("");
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(fetch(ZRUri(server.url("https")), &info), "Cannot open URL: 001C");
+  const auto waited = std::chrono::steady_clock::now() - began;
+  EXPECT_GE(waited, 50ms);
+  EXPECT_LT(waited, 2s);
+}
+
+TEST(Download, ObeysTheConnectionLimits) {
+  // The connection time-out, far shorter than the silence limit, ends each try. It takes
+  // connections and never says a word, so no TLS handshake comes to an end.
   const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
   sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
   socklen_t size = sizeof address;

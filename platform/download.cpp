@@ -136,6 +136,36 @@ std::string escapeForWire(std::string_view url) {
   return escaped;
 }
 
+// RFC 3629: no overlong form, no surrogate and nothing above U+10FFFF.
+bool isUtf8(std::string_view text) {
+  constexpr unsigned char kLeadOfTwo = 0xC2, kLeadOfThree = 0xE0, kLeadOfFour = 0xF0;
+  constexpr unsigned char kPastLeads = 0xF5, kFollowing = 0x80, kPastFollowing = 0xC0;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    if (lead < kFollowing) continue;
+    if (lead < kLeadOfTwo || lead >= kPastLeads) return false;
+    const size_t following = lead < kLeadOfThree ? 1 : lead < kLeadOfFour ? 2 : 3;
+    if (text.size() - i < following) return false;
+    const auto second = static_cast<unsigned char>(text[i]);
+    // The second byte's range rules out the overlong forms and those beyond the code points.
+    const unsigned char lowest = lead == kLeadOfThree ? 0xA0 : lead == kLeadOfFour ? 0x90 : 0x80;
+    const unsigned char highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (second < lowest || second > highest) return false;
+    for (size_t k = 1; k < following; ++k) {
+      const auto byte = static_cast<unsigned char>(text[i + k]);
+      if (byte < kFollowing || byte >= kPastFollowing) return false;
+    }
+    i += following;
+  }
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  constexpr std::string_view kWhiteSpace = " \t\r\n";
+  text.remove_prefix(std::min(text.find_first_not_of(kWhiteSpace), text.size()));
+  return text.substr(0, text.find_last_not_of(kWhiteSpace) + 1);
+}
+
 bool isConnectionFailure(CURLcode code) {
   return code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_RESOLVE_HOST ||
          code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT;
@@ -197,7 +227,8 @@ public:
   std::string header(const char* name) const {
     curl_header* found = nullptr;
     const CURLHcode result = curl().easy_header(easy_.get(), name, 0, CURLH_HEADER, -1, &found);
-    return result == CURLHE_OK ? found->value : "";
+    // libcurl leaves the line's end in a value that is empty.
+    return std::string(result == CURLHE_OK ? trimmed(found->value) : "");
   }
 
   std::optional<size_t> read(char* target, size_t room) {
@@ -336,6 +367,8 @@ std::optional<DownloadError> Download::openFollowingRedirections(
       return std::nullopt;
     address = location();
     if (address.empty()) return std::nullopt;
+    // Text that is not UTF-8 cannot be handed on as it is: the address is told as it is fetched.
+    if (!isUtf8(address)) address = escapeForWire(address);
     onRedirection(address);
   }
 }

@@ -64,13 +64,16 @@ public:
   std::optional<DownloadError> open(const std::string& url);
   /// open(), then the same for the Location of each redirection (3xx), up to kMostRedirections of
   /// them. A relative Location is resolved against the address that gave it; an absolute one is
-  /// taken as written. Without an error, the response is the first that is no redirection, or the
-  /// redirection that is not followed: the one past the limit, or one without a usable Location.
+  /// taken as written, but escaped as it is sent where it is not UTF-8, and so told to the
+  /// listener. Without an error, the response is the first that is no redirection, or the
+  /// redirection that is not followed: the one past the limit, or one without a usable Location (an
+  /// empty one too).
   std::optional<DownloadError> openFollowingRedirections(const std::string& url,
                                                          const RedirectionListener& onRedirection);
 
   int status() const;
-  /// Empty if the response has no such header, or one longer than kLongestHeader.
+  /// Without the white space around it. Empty if the response has no such header, or one longer
+  /// than kLongestHeader.
   std::string header(const char* name) const;
 
   /// Waits for more of the body and returns its count: 0 at the end, nothing if it breaks off.

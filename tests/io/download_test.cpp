@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "dazodade/io/uri.h"
+#include "dazodade/xml/msxml_parser.h"
 
 #include "tests/io/stream_checks.h"
 #include "tests/support/http_server.h"
@@ -259,6 +260,21 @@ TEST(Download, EndsATlsHandshakeWithASilentPeer) {
   EXPECT_LT(waited, 2s);
 }
 
+// The MSXML-backed parser fetches what a document refers to as it fetches the document.
+TEST(Download, EndsTheDtdOfADocumentWhenItsServerFallsSilent) {
+  const ShortSilence silence;
+  const SilentServer silent("HTTP/1.1 200 OK\r\n");
+  HttpServer server;
+  const UnicodeString url =
+      server.serve("/a.xml", {"<!DOCTYPE a SYSTEM '" + utf8(silent.url()) + "a.dtd'><a>&e;</a>"});
+  const ZRPtr<ZRMSXmlParser> parser = new ZRMSXmlParser;
+  const auto began = std::chrono::steady_clock::now();
+  const ZRError error = errorOf([&] { parser->setInput(url, u"", u""); });
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
+  EXPECT_EQ(error.getErrorCode(), ERR_MSXML_PARSE);
+  EXPECT_NE(utf8(error.getMessage()).find("Cannot download"), std::string::npos);
+}
+
 TEST(Download, ObeysTheConnectionLimits) {
   // The connection time-out, far shorter than the silence limit, ends each try. It takes
   // connections and never says a word, so no TLS handshake comes to an end.
@@ -305,6 +321,26 @@ TEST(Redirections, AreAskedForOnce) {
     EXPECT_EQ(uri.toString(), server.url("/gone"));
   }
   EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// An empty Location is none. One that is not UTF-8 is written back as it was fetched, so that
+// what resolves against the address finds what the server meant; one in UTF-8 stays as it is.
+TEST(Redirections, WriteBackTheAddressFetched) {
+  HttpServer server;
+  const std::string root = utf8(server.url("/"));
+  server.serve("/\xE9t\xE9", {.body = "latin"});
+  server.serve("/\xC3\xA9", {.body = "utf-8"});
+  const std::tuple<std::string, std::string, UnicodeString> cases[] = {
+      {root + "\xE9t\xE9", "latin", server.url("/") + u"%E9t%E9"},
+      {root + "\xC3\xA9", "utf-8", server.url("/") + u"\u00E9"},
+      {"", "HTTP status is 302", server.url("/from")},
+      {" \t", "HTTP status is 302", server.url("/from")},
+  };
+  for (const auto& [location, body, address] : cases) {
+    ZRUri uri(server.redirect("/from", location));
+    EXPECT_EQ(fetch(uri, nullptr, true), body) << location;
+    EXPECT_EQ(uri.toString(), address) << location;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include <libxml/globals.h>
+#include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <sys/resource.h>
 
@@ -173,6 +174,21 @@ TEST_F(MsxmlParser, FollowsNineRedirectionsAndNotATenth) {
   const ZRError error = errorOf([&] { parser->setInput(server.url("/"), u"", u""); });
   EXPECT_EQ(error.getErrorCode(), ERR_MSXML_PARSE);
   EXPECT_NE(utf8(error.getMessage()).find("Cannot download"), std::string::npos);
+}
+
+// A DTD and its entities are fetched as the document is, by the same redirections, and the
+// host's loader of them is back in place afterwards.
+TEST_F(MsxmlParser, FetchesTheDtdAsTheDocument) {
+  test::HttpServer server;
+  server.serve("/dtd/a.dtd", {"<!ENTITY % more SYSTEM 'more.ent'>%more;"});
+  server.serve("/dtd/more.ent", {"<!ENTITY e 'moved'>"});
+  server.serve("/moved.dtd", {.status = 307, .headers = {{"Location", "dtd/a.dtd"}}});
+  const xmlExternalEntityLoader hosts = xmlGetExternalEntityLoader();
+  ZRDocument doc;
+  doc.setParser(new ZRMSXmlParser);
+  doc.load(server.serve("/a.xml", {"<!DOCTYPE a SYSTEM 'moved.dtd'><a>&e;</a>"}));
+  EXPECT_EQ(test::xmlOf(doc), "<a>moved</a>");
+  EXPECT_EQ(xmlGetExternalEntityLoader(), hosts);
 }
 
 TEST_F(MsxmlParser, ABrokenStreamIsNoShortDocument) {

@@ -215,22 +215,28 @@ private:
 /// document is read here the loader is this one: what the reading on its thread asks for is
 /// fetched as the document was, by the same redirections and limits, and anything else goes to
 /// the loader it stands in for, which it gives back when the last reading ends.
+///
+/// The host may set a loader on another thread meanwhile, or set this one back after it found it
+/// in place. What the host set last is the loader it stands in for, and one set while a reading
+/// runs stays in place; this one never stands in for itself.
 class EntityLoader {
 public:
   explicit EntityLoader(Reading& reading) : outer_(current) {
-    current = &reading;
     const std::lock_guard guard(mutex);
-    if (readings++ == 0) {
-      replaced = xmlGetExternalEntityLoader();
+    if (const xmlExternalEntityLoader installed = xmlGetExternalEntityLoader(); installed != load) {
+      replaced = installed;
       xmlSetExternalEntityLoader(load);
     }
+    ++readings;
+    current = &reading;
   }
   EntityLoader(const EntityLoader&) = delete;
   EntityLoader& operator=(const EntityLoader&) = delete;
   ~EntityLoader() {
     current = outer_;
     const std::lock_guard guard(mutex);
-    if (--readings == 0) xmlSetExternalEntityLoader(replaced);
+    if (--readings == 0 && xmlGetExternalEntityLoader() == load)
+      xmlSetExternalEntityLoader(replaced);
   }
 
 private:

@@ -136,26 +136,46 @@ std::string escapeForWire(std::string_view url) {
   return escaped;
 }
 
-// RFC 3629: no overlong form, no surrogate and nothing above U+10FFFF.
+// RFC 3629, section 4: by its first byte, how many bytes follow it, and the range of the second,
+// which rules out the overlong forms, the surrogates and what lies above U+10FFFF. Every other
+// following byte lies in the usual range.
+struct Utf8Lead {
+  unsigned char first, last;
+  size_t following;
+  unsigned char lowestSecond, highestSecond;
+};
+
+constexpr unsigned char kLowestFollowing = 0x80, kHighestFollowing = 0xBF;
+
+constexpr Utf8Lead kUtf8Leads[] = {
+    {0xC2, 0xDF, 1, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0xA0, 0xBF}, {0xE1, 0xEC, 2, 0x80, 0xBF},
+    {0xED, 0xED, 2, 0x80, 0x9F}, {0xEE, 0xEF, 2, 0x80, 0xBF}, {0xF0, 0xF0, 3, 0x90, 0xBF},
+    {0xF1, 0xF3, 3, 0x80, 0xBF}, {0xF4, 0xF4, 3, 0x80, 0x8F},
+};
+
+bool isIn(unsigned char byte, unsigned char lowest, unsigned char highest) {
+  return byte >= lowest && byte <= highest;
+}
+
+// The length of the well-formed sequence at the start of `text`, or 0.
+size_t utf8SequenceLength(std::string_view text) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first < kLowestFollowing) return 1;
+  const auto lead = std::ranges::find_if(
+      kUtf8Leads, [&](const Utf8Lead& each) { return isIn(first, each.first, each.last); });
+  if (lead == std::end(kUtf8Leads) || text.size() <= lead->following) return 0;
+  const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (!isIn(byteAt(1), lead->lowestSecond, lead->highestSecond)) return 0;
+  for (size_t i = 2; i <= lead->following; ++i)
+    if (!isIn(byteAt(i), kLowestFollowing, kHighestFollowing)) return 0;
+  return 1 + lead->following;
+}
+
 bool isUtf8(std::string_view text) {
-  constexpr unsigned char kLeadOfTwo = 0xC2, kLeadOfThree = 0xE0, kLeadOfFour = 0xF0;
-  constexpr unsigned char kPastLeads = 0xF5, kFollowing = 0x80, kPastFollowing = 0xC0;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < kFollowing) continue;
-    if (lead < kLeadOfTwo || lead >= kPastLeads) return false;
-    const size_t following = lead < kLeadOfThree ? 1 : lead < kLeadOfFour ? 2 : 3;
-    if (text.size() - i < following) return false;
-    const auto second = static_cast<unsigned char>(text[i]);
-    // The second byte's range rules out the overlong forms and those beyond the code points.
-    const unsigned char lowest = lead == kLeadOfThree ? 0xA0 : lead == kLeadOfFour ? 0x90 : 0x80;
-    const unsigned char highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-    if (second < lowest || second > highest) return false;
-    for (size_t k = 1; k < following; ++k) {
-      const auto byte = static_cast<unsigned char>(text[i + k]);
-      if (byte < kFollowing || byte >= kPastFollowing) return false;
-    }
-    i += following;
+  while (!text.empty()) {
+    const size_t length = utf8SequenceLength(text);
+    if (length == 0) return false;
+    text.remove_prefix(length);
   }
   return true;
 }

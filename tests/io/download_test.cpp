@@ -330,9 +330,17 @@ TEST(Redirections, WriteBackTheAddressFetched) {
   const std::string root = utf8(server.url("/"));
   server.serve("/\xE9t\xE9", {.body = "latin"});
   server.serve("/\xC3\xA9", {.body = "utf-8"});
+  server.serve("/\xF4\x8F\xBF\xBF", {.body = "last"});
+  server.serve("/\xC3\xA9 A\xE9", {.body = "mixed"});
+  server.serve("/\xED\xA0\x80", {.body = "surrogate"});
+  server.serve("/\xC0\xAF", {.body = "overlong"});
   const std::tuple<std::string, std::string, UnicodeString> cases[] = {
       {root + "\xE9t\xE9", "latin", server.url("/") + u"%E9t%E9"},
       {root + "\xC3\xA9", "utf-8", server.url("/") + u"\u00E9"},
+      {root + "\xF4\x8F\xBF\xBF", "last", server.url("/") + u"\U0010FFFF"},
+      {root + "\xC3\xA9 %41\xE9", "mixed", server.url("/") + u"%C3%A9%20%41%E9"},
+      {root + "\xED\xA0\x80", "surrogate", server.url("/") + u"%ED%A0%80"},
+      {root + "\xC0\xAF", "overlong", server.url("/") + u"%C0%AF"},
       {"", "HTTP status is 302", server.url("/from")},
       {" \t", "HTTP status is 302", server.url("/from")},
   };

@@ -1,5 +1,6 @@
 // The text of URIs, resolving a reference (after a line feed) against a base, and data: URIs. A
-// resolved URI's text, read again, is the same URI, or a relative path read as a URI.
+// resolved URI's text, read again, is the same URI, or a relative path read as a URI; a file
+// reference resolves to no other scheme.
 
 #include <memory>
 
@@ -42,6 +43,25 @@ bool isTheSame(const ZRUri& again, const ZRUri& uri) {
          toView(again.toString()) == escapeUriString(text);
 }
 
+// A host may let only file references through, so one never leads to another scheme: what it
+// resolves to has none, the file scheme, or the base's (where it was merged with the base).
+bool staysWithFiles(const ZRUri& base, const UnicodeString& reference, ZRUri::URISTRTYPE type,
+                    const ZRUri& resolved) {
+  std::u16string_view inner = trimUriString(preprocessUriString(toView(reference), type).text);
+  std::u16string_view result = toView(resolved.toString());
+  while (isJarSchemeString(inner)) {
+    inner = trimUriString(inner.substr(kJarScheme.size()));
+    result.remove_prefix(std::min(result.size(), kJarScheme.size()));
+  }
+  if (!isFileSchemeString(inner) || !hasScheme(result)) return true;
+  const auto scheme = [](std::u16string_view text) {
+    std::u16string name(text.substr(0, std::max(uriSchemeLength(text), 0)));
+    for (char16_t& c : name) c = toAsciiLower(c);
+    return name;
+  };
+  return scheme(result) == u"file" || scheme(result) == scheme(toView(base.toString()));
+}
+
 }  // namespace
 
 void run(std::string_view input) {
@@ -53,6 +73,8 @@ void run(std::string_view input) {
   const ZRUri base(text, type);
   const ZRUri resolved(base, reference, type);
   require(isTheSame(readAgain(resolved), resolved), "a resolved URI's text reads back as itself");
+  require(staysWithFiles(base, reference, type, resolved),
+          "a file reference leads to no other scheme");
   askEverything(base);
   askEverything(resolved);
   resolved.getRelativeUri(text);

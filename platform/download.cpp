@@ -136,6 +136,56 @@ std::string escapeForWire(std::string_view url) {
   return escaped;
 }
 
+// RFC 3629, section 4: by its first byte, how many bytes follow it, and the range of the second,
+// which rules out the overlong forms, the surrogates and what lies above U+10FFFF. Every other
+// following byte lies in the usual range.
+struct Utf8Lead {
+  unsigned char first, last;
+  size_t following;
+  unsigned char lowestSecond, highestSecond;
+};
+
+constexpr unsigned char kLowestFollowing = 0x80, kHighestFollowing = 0xBF;
+
+constexpr Utf8Lead kUtf8Leads[] = {
+    {0xC2, 0xDF, 1, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0xA0, 0xBF}, {0xE1, 0xEC, 2, 0x80, 0xBF},
+    {0xED, 0xED, 2, 0x80, 0x9F}, {0xEE, 0xEF, 2, 0x80, 0xBF}, {0xF0, 0xF0, 3, 0x90, 0xBF},
+    {0xF1, 0xF3, 3, 0x80, 0xBF}, {0xF4, 0xF4, 3, 0x80, 0x8F},
+};
+
+bool isIn(unsigned char byte, unsigned char lowest, unsigned char highest) {
+  return byte >= lowest && byte <= highest;
+}
+
+// The length of the well-formed sequence at the start of `text`, or 0.
+size_t utf8SequenceLength(std::string_view text) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first < kLowestFollowing) return 1;
+  const auto lead = std::ranges::find_if(
+      kUtf8Leads, [&](const Utf8Lead& each) { return isIn(first, each.first, each.last); });
+  if (lead == std::end(kUtf8Leads) || text.size() <= lead->following) return 0;
+  const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (!isIn(byteAt(1), lead->lowestSecond, lead->highestSecond)) return 0;
+  for (size_t i = 2; i <= lead->following; ++i)
+    if (!isIn(byteAt(i), kLowestFollowing, kHighestFollowing)) return 0;
+  return 1 + lead->following;
+}
+
+bool isUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const size_t length = utf8SequenceLength(text);
+    if (length == 0) return false;
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  constexpr std::string_view kWhiteSpace = " \t\r\n";
+  text.remove_prefix(std::min(text.find_first_not_of(kWhiteSpace), text.size()));
+  return text.substr(0, text.find_last_not_of(kWhiteSpace) + 1);
+}
+
 bool isConnectionFailure(CURLcode code) {
   return code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_RESOLVE_HOST ||
          code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT;
@@ -146,9 +196,11 @@ bool isConnectionFailure(CURLcode code) {
 // libcurl pushes what arrives. It is only run while nothing is waiting to be read, and one run
 // takes a bounded amount from the connection.
 //
-// libcurl limits only the connection, so the silence of a connected server is timed here. The time
-// runs from the connection, the last byte or the start of the current wait, whichever came last:
-// a reader that pauses does not make the server silent.
+// libcurl limits only the connection, with its TLS handshake, and that by minutes. So the silence
+// of a server that has taken the connection is timed here, from the handshake on: the time runs
+// from the connection, the last byte or the start of the current wait, whichever came last, and a
+// reader that pauses does not make the server silent. libcurl reports the headers by whole lines,
+// and chunk framing not at all, so any byte is heard as it makes the connection readable.
 class Download::Transfer {
 public:
   Transfer() = default;
@@ -195,7 +247,8 @@ public:
   std::string header(const char* name) const {
     curl_header* found = nullptr;
     const CURLHcode result = curl().easy_header(easy_.get(), name, 0, CURLH_HEADER, -1, &found);
-    return result == CURLHE_OK ? found->value : "";
+    // libcurl leaves the line's end in a value that is empty.
+    return std::string(result == CURLHE_OK ? trimmed(found->value) : "");
   }
 
   std::optional<size_t> read(char* target, size_t room) {
@@ -250,24 +303,41 @@ private:
       if (const CURLMsg* message = curl().multi_info_read(multi_.get(), &count))
         result_ = message->data.result;
       if (result_ || isMet()) return;
+      noticeConnection();
       const milliseconds wait = longestWait();
+      int events = 0;
       if (wait <= milliseconds::zero()) {
         result_ = CURLE_OPERATION_TIMEDOUT;
       } else if (curl().multi_poll(multi_.get(), nullptr, 0, static_cast<int>(wait.count()),
-                                   nullptr) != CURLM_OK) {
+                                   &events) != CURLM_OK) {
         result_ = CURLE_RECV_ERROR;
+      } else if (events > 0) {
+        lastHeard_ = Clock::now();
       }
     }
   }
 
-  // Until the server has been silent for too long; none before the connection is made.
+  // libcurl tells the port it connected to once the server (or the proxy) has taken the
+  // connection.
+  void noticeConnection() {
+    if (isReached_) return;
+    long port = 0;
+    curl().easy_getinfo(easy_.get(), CURLINFO_PRIMARY_PORT, &port);
+    if (port <= 0) return;
+    isReached_ = true;
+    lastHeard_ = Clock::now();
+  }
+
+  // Until the server has been silent for too long; none before it has taken the connection.
   milliseconds longestWait() const {
-    if (!isConnected_) return kLongestWait;
+    if (!isReached_ && !isConnected_) return kLongestWait;
     return std::min(std::chrono::ceil<milliseconds>(lastHeard_ + silenceLimit_ - Clock::now()),
                     kLongestWait);
   }
 
   const milliseconds silenceLimit_{silenceLimitMs.load()};
+  // Taken by the server, and then made, with its TLS handshake.
+  bool isReached_ = false;
   bool isConnected_ = false;
   Clock::time_point lastHeard_;
   bool hasHeaders_ = false;
@@ -317,6 +387,8 @@ std::optional<DownloadError> Download::openFollowingRedirections(
       return std::nullopt;
     address = location();
     if (address.empty()) return std::nullopt;
+    // Text that is not UTF-8 cannot be handed on as it is: the address is told as it is fetched.
+    if (!isUtf8(address)) address = escapeForWire(address);
     onRedirection(address);
   }
 }

@@ -32,8 +32,9 @@ struct DownloadError {
 
 /// One request at a time. The body is drawn from the connection only as it is read.
 ///
-/// Once connected, a request ends when it has waited a while (the silence limit) without a byte
-/// from the server: before the headers open() fails with a time-out, later read() reports a break.
+/// Once the server has taken the connection, a request ends when it has waited a while (the
+/// silence limit) without a byte from it, in the TLS handshake too: before the headers open()
+/// fails with a time-out, later read() reports a break.
 class Download {
 public:
   static constexpr std::chrono::milliseconds kSilenceLimit = std::chrono::seconds(30);
@@ -63,13 +64,16 @@ public:
   std::optional<DownloadError> open(const std::string& url);
   /// open(), then the same for the Location of each redirection (3xx), up to kMostRedirections of
   /// them. A relative Location is resolved against the address that gave it; an absolute one is
-  /// taken as written. Without an error, the response is the first that is no redirection, or the
-  /// redirection that is not followed: the one past the limit, or one without a usable Location.
+  /// taken as written, but escaped as it is sent where it is not UTF-8, and so told to the
+  /// listener. Without an error, the response is the first that is no redirection, or the
+  /// redirection that is not followed: the one past the limit, or one without a usable Location (an
+  /// empty one too).
   std::optional<DownloadError> openFollowingRedirections(const std::string& url,
                                                          const RedirectionListener& onRedirection);
 
   int status() const;
-  /// Empty if the response has no such header, or one longer than kLongestHeader.
+  /// Without the white space around it. Empty if the response has no such header, or one longer
+  /// than kLongestHeader.
   std::string header(const char* name) const;
 
   /// Waits for more of the body and returns its count: 0 at the end, nothing if it breaks off.

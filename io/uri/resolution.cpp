@@ -91,34 +91,107 @@ std::u16string completeFileUri(std::u16string_view base, const std::u16string& r
   return root += path;
 }
 
+// How a reference and its base are escaped before they are merged, by what each of them is. The
+// text of a URI is made valid, as a URI made from it would be. A local path is escaped where it
+// joins a URI, or where it or its base holds an escape; else it stays a path, which the host may
+// use as one. A base that an earlier resolution left a path holds no escape, and is made valid
+// once the reference holds one, so that the whole text is read one way and names the same file.
+enum class Escaping { KEEP, MAKE_VALID, ESCAPE };
+
+enum BaseForm {
+  BASE_URI,           ///< Has a scheme, and a '/' to merge at.
+  BASE_ESCAPED_PATH,  ///< A path, or a base not merged with, that holds an escape.
+  BASE_RAW_PATH,      ///< One that holds none, as an earlier resolution may leave a path.
+  BASE_FORMS
+};
+
+enum ReferenceForm {
+  REFERENCE_URI,
+  REFERENCE_BY_SCHEME,  ///< A URI by its scheme, where a path might have stood.
+  REFERENCE_ESCAPED_PATH,
+  REFERENCE_RAW_PATH,
+  REFERENCE_FORMS
+};
+
+struct EscapingRule {
+  BaseForm base;
+  ReferenceForm reference;
+  Escaping escaping;
+  /// Whether the base is made valid where the reference, once escaped, holds an escape.
+  bool baseFollows;
+};
+
+using enum Escaping;
+
+constexpr EscapingRule kEscapingRules[] = {
+    {BASE_URI, REFERENCE_URI, MAKE_VALID, false},
+    {BASE_URI, REFERENCE_BY_SCHEME, ESCAPE, false},
+    {BASE_URI, REFERENCE_ESCAPED_PATH, ESCAPE, false},
+    {BASE_URI, REFERENCE_RAW_PATH, ESCAPE, false},
+    {BASE_ESCAPED_PATH, REFERENCE_URI, MAKE_VALID, true},
+    {BASE_ESCAPED_PATH, REFERENCE_BY_SCHEME, MAKE_VALID, true},
+    {BASE_ESCAPED_PATH, REFERENCE_ESCAPED_PATH, ESCAPE, true},
+    {BASE_ESCAPED_PATH, REFERENCE_RAW_PATH, ESCAPE, true},
+    {BASE_RAW_PATH, REFERENCE_URI, MAKE_VALID, true},
+    {BASE_RAW_PATH, REFERENCE_BY_SCHEME, MAKE_VALID, true},
+    {BASE_RAW_PATH, REFERENCE_ESCAPED_PATH, ESCAPE, true},
+    {BASE_RAW_PATH, REFERENCE_RAW_PATH, KEEP, true},
+};
+
+constexpr bool holdsEveryPairInOrder() {
+  size_t row = 0;
+  for (int base = 0; base < BASE_FORMS; ++base)
+    for (int reference = 0; reference < REFERENCE_FORMS; ++reference, ++row)
+      if (kEscapingRules[row].base != base || kEscapingRules[row].reference != reference)
+        return false;
+  return row == std::size(kEscapingRules);
+}
+static_assert(holdsEveryPairInOrder());
+
+const EscapingRule& escapingRule(BaseForm base, ReferenceForm reference) {
+  return kEscapingRules[size_t{base} * REFERENCE_FORMS + reference];
+}
+
+BaseForm formOfBase(std::u16string_view base, bool isUsable) {
+  if (isUsable && hasScheme(base)) return BASE_URI;
+  return holdsEscape(base) ? BASE_ESCAPED_PATH : BASE_RAW_PATH;
+}
+
+ReferenceForm formOfReference(UriText source, std::u16string_view reference) {
+  if (source.kind == KIND_URI) return REFERENCE_URI;
+  if (!source.isLocalPath()) return REFERENCE_BY_SCHEME;
+  return holdsEscape(reference) ? REFERENCE_ESCAPED_PATH : REFERENCE_RAW_PATH;
+}
+
+std::u16string escaped(std::u16string_view text, Escaping escaping) {
+  switch (escaping) {
+    case KEEP: return std::u16string(text);
+    case MAKE_VALID: return toValidUriString(text);
+    case ESCAPE: return escapeUriString(text);
+  }
+  return std::u16string(text);
+}
+
 std::u16string resolveInnermost(std::u16string_view base, UriText source) {
   if (source.text.empty()) return {};
   std::u16string reference =
       source.isLocalPath() ? filePathToUri(toSlashes(source.text)) : toValidUriString(source.text);
   if (isFileSchemeString(reference)) {
     if (reference[kFileScheme.size()] == '/') return completeFileUri(base, reference);
-    // What follows is a reference of its own, trimmed as a reference is.
+    // What follows is a reference of its own, trimmed as a reference is. It stays a path even
+    // where it begins like a URI of another scheme, as RFC 3986 (section 4.2) writes one, so
+    // that a file reference never leads elsewhere.
     reference = trimUriString(std::u16string_view(reference).substr(kFileScheme.size()));
+    if (hasScheme(reference)) reference.insert(0, u"./");
   }
   if (hasScheme(reference)) return reference;
 
-  // Against a base without a scheme a local path stays a path, which the host may use as one,
-  // unless it or the base holds an escape. A URI that has lost its "file:" is escaped as a URI
-  // made from its text would be.
   const bool baseIsUsable = base != u"./" && base.find(u'/') != kNone;
-  const bool baseIsPath = !hasScheme(base);
-  if (baseIsUsable && !baseIsPath && source.kind != KIND_URI)
-    reference = escapeUriString(reference);
-  else if (source.isLocalPath())
-    reference =
-        holdsEscape(base) || holdsEscape(reference) ? escapeUriString(reference) : reference;
-  else
-    reference = toValidUriString(reference);
+  const EscapingRule& rule =
+      escapingRule(formOfBase(base, baseIsUsable), formOfReference(source, reference));
+  reference = escaped(reference, rule.escaping);
   if (!baseIsUsable) return reference;
-
-  // A base that an earlier resolution left a path holds no escape, and is escaped whole once the
-  // reference holds one, so that the text is read one way throughout and names the same file.
-  const bool mustEscapeBase = baseIsPath && holdsEscape(reference);
+  const bool mustEscapeBase = rule.baseFollows && holdsEscape(reference);
   const Base parts = splitBase(mustEscapeBase ? toValidUriString(base) : std::u16string(base));
   return parts.root + removeDotSegments(mergePaths(parts.path, reference));
 }

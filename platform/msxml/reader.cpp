@@ -13,6 +13,7 @@
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
 namespace DAZodadeNS::platform {
@@ -47,9 +48,7 @@ struct Reading {
 /// Runs a callback's work. No exception may pass through libxml2: the first is kept, and silences
 /// the parser. Each entity has a parser context of its own.
 template <class Action>
-void guarded(void* userData, const Action& action) noexcept {
-  auto& context = *static_cast<Context*>(userData);
-  auto& reading = *static_cast<Reading*>(context._private);
+void guardedIn(Reading& reading, Context& context, const Action& action) noexcept {
   try {
     if (!reading.failure) action(reading, context);
   } catch (LoadFailure& failure) {
@@ -63,6 +62,12 @@ void guarded(void* userData, const Action& action) noexcept {
     context.wellFormed = 0;
     context.disableSAX = 1;
   }
+}
+
+template <class Action>
+void guarded(void* userData, const Action& action) noexcept {
+  auto& context = *static_cast<Context*>(userData);
+  guardedIn(*static_cast<Reading*>(context._private), context, action);
 }
 
 template <class Action>
@@ -206,6 +211,72 @@ private:
   void* genericContext_ = xmlGenericErrorContext;
 };
 
+/// libxml2 asks one loader, for the whole process, for every external DTD and entity. While a
+/// document is read here the loader is this one: what the reading on its thread asks for is
+/// fetched as the document was, by the same redirections and limits, and anything else goes to
+/// the loader it stands in for, which it gives back when the last reading ends.
+///
+/// The host may set a loader on another thread meanwhile, or set this one back after it found it
+/// in place. What the host set last is the loader it stands in for, and one set while a reading
+/// runs stays in place; this one never stands in for itself.
+class EntityLoader {
+public:
+  explicit EntityLoader(Reading& reading) : outer_(current) {
+    const std::lock_guard guard(mutex);
+    if (const xmlExternalEntityLoader installed = xmlGetExternalEntityLoader(); installed != load) {
+      replaced = installed;
+      xmlSetExternalEntityLoader(load);
+    }
+    ++readings;
+    current = &reading;
+  }
+  EntityLoader(const EntityLoader&) = delete;
+  EntityLoader& operator=(const EntityLoader&) = delete;
+  ~EntityLoader() {
+    current = outer_;
+    const std::lock_guard guard(mutex);
+    if (--readings == 0 && xmlGetExternalEntityLoader() == load)
+      xmlSetExternalEntityLoader(replaced);
+  }
+
+private:
+  static xmlParserInput* load(const char* url, const char* id, Context* context) {
+    if (!current || !context) return replacedLoader()(url, id, context);
+    xmlParserInput* input = nullptr;
+    guardedIn(*current, *context, [&](Reading& /*reading*/, Context& /*context*/) {
+      input = newInput(*context, fetchSource(url ? url : ""));
+    });
+    return input;
+  }
+
+  static xmlExternalEntityLoader replacedLoader() {
+    const std::lock_guard guard(mutex);
+    return replaced;
+  }
+
+  // The input keeps a copy of the bytes, and the address against which references in them are
+  // resolved.
+  static xmlParserInput* newInput(Context& context, const Source& source) {
+    xmlParserInputBuffer* buffer = xmlParserInputBufferCreateMem(
+        source.bytes.data(), static_cast<int>(source.bytes.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer) throw std::bad_alloc();
+    xmlParserInput* input = xmlNewIOInputStream(&context, buffer, XML_CHAR_ENCODING_NONE);
+    if (!input) {
+      xmlFreeParserInputBuffer(buffer);
+      throw std::bad_alloc();
+    }
+    input->filename =
+        reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(source.uri.c_str())));
+    return input;
+  }
+
+  static inline thread_local Reading* current = nullptr;
+  static inline std::mutex mutex;
+  static inline int readings = 0;
+  static inline xmlExternalEntityLoader replaced = nullptr;
+  Reading* const outer_;
+};
+
 /// Without a byte-order mark libxml2 recognises UTF-16 only by an XML declaration.
 const char* unmarkedUtf16(std::string_view bytes) {
   constexpr size_t kTwoUnits = 4;
@@ -223,6 +294,7 @@ void readDocument(const Source& source, bool resolveExternals, DomTree& tree) {
   Reading reading = {tree, resolveExternals,
                      std::max(kExpansionAllowance, kExpansionFactor * source.bytes.size())};
   const ErrorCapture capture(reading);
+  const EntityLoader loader(reading);
   const std::unique_ptr<Context, void (*)(Context*)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
   if (!context) throw std::bad_alloc();
   context->_private = &reading;

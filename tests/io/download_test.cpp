@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "dazodade/io/uri.h"
+#include "dazodade/xml/msxml_parser.h"
 
 #include "tests/io/stream_checks.h"
 #include "tests/support/http_server.h"
@@ -29,15 +30,25 @@ std::string fetch(const ZRUri& uri, ZRUri::ContentInfo* info = nullptr, bool fol
 }
 
 // Shortens the wait for a silent server while it lives.
-struct ShortSilence {
-  const std::chrono::milliseconds usual = platform::Download::setSilenceLimit(50ms);
-  ~ShortSilence() { platform::Download::setSilenceLimit(usual); }
+class ShortSilence {
+public:
+  explicit ShortSilence(std::chrono::milliseconds limit = 50ms)
+      : usual_(platform::Download::setSilenceLimit(limit)) {}
+  ShortSilence(const ShortSilence&) = delete;
+  ShortSilence& operator=(const ShortSilence&) = delete;
+  ~ShortSilence() { platform::Download::setSilenceLimit(usual_); }
+
+private:
+  const std::chrono::milliseconds usual_;
 };
 
-// Answers every request with `start` and then says nothing more while it lives.
+// Answers every request with `start`, then `slow` a byte at a time with `pace` before each, then
+// `rest`, and then says nothing more while it lives.
 class SilentServer {
 public:
-  explicit SilentServer(std::string start) : start_(std::move(start)) {
+  explicit SilentServer(std::string start, std::string slow = "", std::string rest = "",
+                        std::chrono::milliseconds pace = {})
+      : start_(std::move(start)), slow_(std::move(slow)), rest_(std::move(rest)), pace_(pace) {
     sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
     socklen_t size = sizeof address;
     bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
@@ -57,7 +68,9 @@ public:
     close(listener_);
   }
 
-  UnicodeString url() const { return utf16("http://127.0.0.1:" + std::to_string(port_) + "/"); }
+  UnicodeString url(const std::string& scheme = "http") const {
+    return utf16(scheme + "://127.0.0.1:" + std::to_string(port_) + "/");
+  }
   int connectionCount() const { return connectionCount_; }
 
 private:
@@ -72,10 +85,18 @@ private:
         request.append(block, std::max<ssize_t>(count, 0));
       }
       send(connection, start_.data(), start_.size(), MSG_NOSIGNAL);
+      for (const char byte : slow_) {
+        std::this_thread::sleep_for(pace_);
+        send(connection, &byte, 1, MSG_NOSIGNAL);
+      }
+      send(connection, rest_.data(), rest_.size(), MSG_NOSIGNAL);
     }
   }
 
   const std::string start_;
+  const std::string slow_;
+  const std::string rest_;
+  const std::chrono::milliseconds pace_;
   const int listener_ = socket(AF_INET, SOCK_STREAM, 0);
   int port_ = 0;
   std::vector<int> connections_;
@@ -209,10 +230,54 @@ TEST(Download, EndsWhenTheServerFallsSilent) {
                 [&] { return ZRUri(server.url()).getIStream(nullptr, nullptr, false); });
 }
 
-TEST(Download, ObeysTheConnectionLimits) {
-  // The wait for a silent server starts once connected, so it cuts no connection short.
+// Any byte breaks the silence, whether or not it completes a line of the headers or a chunk.
+TEST(Download, HearsEveryByteThatComes) {
+  const ShortSilence silence(300ms);
+  const struct {
+    std::string start, slow, rest;
+  } cases[] = {
+      {"", "HTTP/1.1 200 OK\r\n", "Content-Length: 2\r\n\r\nok"},
+      {"HTTP/1.1 200 OK\r\nContent-Type: ", "text/plain", "\r\nContent-Length: 2\r\n\r\nok"},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "00002", "\r\nok\r\n0\r\n\r\n"},
+  };
+  for (const auto& [start, slow, rest] : cases) {
+    const SilentServer server(start, slow, rest, 100ms);
+    EXPECT_EQ(fetch(ZRUri(server.url())), "ok") << slow;
+  }
+}
+
+// It takes connections and never says a word, so no TLS handshake comes to an end: the silence
+// counts from the connection.
+TEST(Download, EndsATlsHandshakeWithASilentPeer) {
   const ShortSilence silence;
-  // It takes connections and never says a word, so no TLS handshake comes to an end.
+  ZRUri::ContentInfo info;
+  info.connectTimeout = 5000;
+  const SilentServer server("");
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(fetch(ZRUri(server.url("https")), &info), "Cannot open URL: 001C");
+  const auto waited = std::chrono::steady_clock::now() - began;
+  EXPECT_GE(waited, 50ms);
+  EXPECT_LT(waited, 2s);
+}
+
+// The MSXML-backed parser fetches what a document refers to as it fetches the document.
+TEST(Download, EndsTheDtdOfADocumentWhenItsServerFallsSilent) {
+  const ShortSilence silence;
+  const SilentServer silent("HTTP/1.1 200 OK\r\n");
+  HttpServer server;
+  const UnicodeString url =
+      server.serve("/a.xml", {"<!DOCTYPE a SYSTEM '" + utf8(silent.url()) + "a.dtd'><a>&e;</a>"});
+  const ZRPtr<ZRMSXmlParser> parser = new ZRMSXmlParser;
+  const auto began = std::chrono::steady_clock::now();
+  const ZRError error = errorOf([&] { parser->setInput(url, u"", u""); });
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
+  EXPECT_EQ(error.getErrorCode(), ERR_MSXML_PARSE);
+  EXPECT_NE(utf8(error.getMessage()).find("Cannot download"), std::string::npos);
+}
+
+TEST(Download, ObeysTheConnectionLimits) {
+  // The connection time-out, far shorter than the silence limit, ends each try. It takes
+  // connections and never says a word, so no TLS handshake comes to an end.
   const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
   sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
   socklen_t size = sizeof address;
@@ -256,6 +321,34 @@ TEST(Redirections, AreAskedForOnce) {
     EXPECT_EQ(uri.toString(), server.url("/gone"));
   }
   EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// An empty Location is none. One that is not UTF-8 is written back as it was fetched, so that
+// what resolves against the address finds what the server meant; one in UTF-8 stays as it is.
+TEST(Redirections, WriteBackTheAddressFetched) {
+  HttpServer server;
+  const std::string root = utf8(server.url("/"));
+  server.serve("/\xE9t\xE9", {.body = "latin"});
+  server.serve("/\xC3\xA9", {.body = "utf-8"});
+  server.serve("/\xF4\x8F\xBF\xBF", {.body = "last"});
+  server.serve("/\xC3\xA9 A\xE9", {.body = "mixed"});
+  server.serve("/\xED\xA0\x80", {.body = "surrogate"});
+  server.serve("/\xC0\xAF", {.body = "overlong"});
+  const std::tuple<std::string, std::string, UnicodeString> cases[] = {
+      {root + "\xE9t\xE9", "latin", server.url("/") + u"%E9t%E9"},
+      {root + "\xC3\xA9", "utf-8", server.url("/") + u"\u00E9"},
+      {root + "\xF4\x8F\xBF\xBF", "last", server.url("/") + u"\U0010FFFF"},
+      {root + "\xC3\xA9 %41\xE9", "mixed", server.url("/") + u"%C3%A9%20%41%E9"},
+      {root + "\xED\xA0\x80", "surrogate", server.url("/") + u"%ED%A0%80"},
+      {root + "\xC0\xAF", "overlong", server.url("/") + u"%C0%AF"},
+      {"", "HTTP status is 302", server.url("/from")},
+      {" \t", "HTTP status is 302", server.url("/from")},
+  };
+  for (const auto& [location, body, address] : cases) {
+    ZRUri uri(server.redirect("/from", location));
+    EXPECT_EQ(fetch(uri, nullptr, true), body) << location;
+    EXPECT_EQ(uri.toString(), address) << location;
+  }
 }
 
 }  // namespace

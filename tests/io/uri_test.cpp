@@ -150,6 +150,51 @@ TEST(UriResolution, APathOnAPathNamesTheSameFileReadAgainOrNot) {
   }
 }
 
+// A host may let only file references through: what follows a "file:" is never read as a URI of
+// another scheme.
+TEST(UriResolution, AFileReferenceStaysAFileOrAPath) {
+  const UnicodeString cases[][3] = {
+      {u"dir/a.xml", u"file: http://elsewhere/x", u"dir/http://elsewhere/x"},
+      {u"dir/a.xml", u"file:http://elsewhere/x", u"dir/http://elsewhere/x"},
+      {u"dir/a.xml", u"file: jar:x!/y", u"dir/jar:x!/y"},
+      {u"dir/a.xml", u"jar:file:\tdata:,x!/y", u"jar:dir/data:,x!/y"},
+      {u"", u"FILE:mailto:a@b", u"./mailto:a@b"},
+      {u"file:///C:/a/b.xml", u"file:https://o/y", u"file:///C:/a/https://o/y"},
+      {u"http://h/a/b.xml", u"file: urn:x", u"http://h/a/urn:x"},
+  };
+  for (const auto& [base, reference, expected] : cases) {
+    const ZRUri resolved(ZRUri(base), reference, kByScheme);
+    EXPECT_EQ(resolved.toString(), expected) << reference;
+    EXPECT_EQ(ZRUri(resolved.toString(), kDetect), resolved) << reference;
+  }
+}
+
+// One case for each way of escaping: by rows the base, a URI, an escaped path or a path left raw by
+// an earlier resolution; by columns the reference, a URI's text, a URI found by its scheme where a
+// path might have stood, an escaped path and a raw one.
+TEST(UriResolution, EscapesByWhatTheBaseAndTheReferenceAre) {
+  const ZRUri bases[] = {
+      ZRUri(u"http://h/a%20b/x.xml"),
+      ZRUri(u"my%20docs/a.xml"),
+      ZRUri(ZRUri(u"dir/"), u"my docs/", kByScheme),
+  };
+  const std::pair<UnicodeString, ZRUri::URISTRTYPE> references[] = {
+      {u"c%41", kDetect}, {u"file:c%41", kByScheme}, {u"c\\d%41", kDetect}, {u"c\\d e", kDetect}};
+  const UnicodeString expected[][4] = {
+      {u"http://h/a%20b/c%41", u"http://h/a%20b/c%2541", u"http://h/a%20b/c/d%2541",
+       u"http://h/a%20b/c/d%20e"},
+      {u"my%20docs/c%41", u"my%20docs/c%41", u"my%20docs/c/d%2541", u"my%20docs/c/d%20e"},
+      {u"dir/my%20docs/c%41", u"dir/my%20docs/c%41", u"dir/my%20docs/c/d%2541",
+       u"dir/my docs/c/d e"},
+  };
+  for (size_t row = 0; row < std::size(bases); ++row)
+    for (size_t column = 0; column < std::size(references); ++column) {
+      const auto& [reference, type] = references[column];
+      EXPECT_EQ(ZRUri(bases[row], reference, type).toString(), expected[row][column])
+          << bases[row].toString() << " " << reference;
+    }
+}
+
 TEST(UriResolution, CopesWithHugeReferences) {
   UnicodeString wrappers, down, up;
   for (int i = 0; i < 300'000; ++i) {

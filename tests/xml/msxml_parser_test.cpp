@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <sstream>
+#include <thread>
 
 #include <libxml/globals.h>
+#include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <sys/resource.h>
 
@@ -173,6 +175,51 @@ TEST_F(MsxmlParser, FollowsNineRedirectionsAndNotATenth) {
   const ZRError error = errorOf([&] { parser->setInput(server.url("/"), u"", u""); });
   EXPECT_EQ(error.getErrorCode(), ERR_MSXML_PARSE);
   EXPECT_NE(utf8(error.getMessage()).find("Cannot download"), std::string::npos);
+}
+
+// A DTD and its entities are fetched as the document is, by the same redirections, and the
+// host's loader of them is back in place afterwards.
+TEST_F(MsxmlParser, FetchesTheDtdAsTheDocument) {
+  test::HttpServer server;
+  server.serve("/dtd/a.dtd", {"<!ENTITY % more SYSTEM 'more.ent'>%more;"});
+  server.serve("/dtd/more.ent", {"<!ENTITY e 'moved'>"});
+  server.serve("/moved.dtd", {.status = 307, .headers = {{"Location", "dtd/a.dtd"}}});
+  const xmlExternalEntityLoader hosts = xmlGetExternalEntityLoader();
+  ZRDocument doc;
+  doc.setParser(new ZRMSXmlParser);
+  doc.load(server.serve("/a.xml", {"<!DOCTYPE a SYSTEM 'moved.dtd'><a>&e;</a>"}));
+  EXPECT_EQ(test::xmlOf(doc), "<a>moved</a>");
+  EXPECT_EQ(xmlGetExternalEntityLoader(), hosts);
+}
+
+// The loader is the process's: a host may set one of its own while a document is read on another
+// thread, or set back the one it found in place then. What it set last is left in place.
+TEST_F(MsxmlParser, LeavesTheLoaderAHostSetsMeanwhile) {
+  using namespace std::literals;
+  test::HttpServer server;
+  server.serve("/a.dtd", {.body = "<!ENTITY e 'e'>", .delay = 300ms});
+  const UnicodeString url = server.serve("/a.xml", {"<!DOCTYPE a SYSTEM 'a.dtd'><a>&e;</a>"});
+  const xmlExternalEntityLoader hosts = xmlGetExternalEntityLoader();
+  const xmlExternalEntityLoader mine = [](const char*, const char*, xmlParserCtxt*) {
+    return static_cast<xmlParserInput*>(nullptr);
+  };
+  std::thread reading([&] {
+    const ZRPtr<ZRMSXmlParser> other = new ZRMSXmlParser;
+    EXPECT_EQ(errorOf([&] { other->setInput(url, u"", u""); }).getErrorCode(), ERR_NONE);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (xmlGetExternalEntityLoader() == hosts && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(1ms);
+  const xmlExternalEntityLoader found = xmlGetExternalEntityLoader();
+  xmlSetExternalEntityLoader(mine);
+  reading.join();
+  EXPECT_EQ(xmlGetExternalEntityLoader(), mine);
+
+  xmlSetExternalEntityLoader(found);
+  parser->setInput(url, u"", u"");
+  EXPECT_EQ(parser->next(), ZRXmlParser::START_TAG);
+  EXPECT_NE(xmlGetExternalEntityLoader(), found);
+  xmlSetExternalEntityLoader(hosts);
 }
 
 TEST_F(MsxmlParser, ABrokenStreamIsNoShortDocument) {

@@ -247,17 +247,22 @@ TEST_F(Saving, EscapesAStoredTextWhereverTheCharacterStands) {
   }
 }
 
-// The top of a document holds one element, and white space and processing instructions beside it.
-// What else a host has put there is left out, so that what is saved loads.
-TEST_F(Saving, WritesAtTheTopOnlyWhatADocumentCanHold) {
+// A host may build a document of several elements, or text beside them, as a record of what it
+// holds: all of it is written, white space at the top as it is.
+TEST_F(Saving, WritesEveryChildOfTheDocument) {
+  const auto fragment = doc.createDocumentFragment();
+  fragment->appendChild(element("c"));
+  fragment->appendChild(text("y"));
+  fragment->appendChild(element("d"));
   doc.appendChild(text("\r\n"));
   doc.appendChild(doc.createProcessingInstruction(u"p"));
-  doc.appendChild(text("x"));
+  doc.appendChild(text("lead"));
   doc.appendChild(element("a", {text("\r")}));
   doc.appendChild(text(" "));
   doc.appendChild(element("b"));
+  doc.appendChild(fragment);
   EXPECT_EQ(utf8(doc.saveXml()),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?p?><a>&#13;</a> ");
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?p?>lead<a>&#13;</a> <b/><c/>y<d/>");
 }
 
 TEST_F(Saving, FollowsTheHostsNodes) {

@@ -70,10 +70,16 @@ public:
   }
 
 private:
+  // The top of a document is written whole, as the host built it or a forgiving load kept it: a
+  // document of several elements, or with text beside them, is what the host asked for. White
+  // space there is written as it is, since a reference would be no white space.
   void writeNodes(ZRNode* root, bool startTagOnly) {
     if (root->getNodeType() != ZRNode::DOCUMENT_NODE) return writeTree(*root, startTagOnly);
     for (ZRNode* node = root->getFirstChild(); node; node = node->getNextSibling()) {
-      if (isDoneAtTop(*node)) continue;
+      if (isWhiteSpaceText(*node)) {
+        out_.ignorableWhitespace(node->getText());
+        continue;
+      }
       writeTree(*node, startTagOnly);
       if (startTagOnly && node->isElementNode()) return;
     }
@@ -96,16 +102,8 @@ private:
     }
   }
 
-  // XML lets the top of a document hold one element, white space and processing instructions. What
-  // else a host, or a load past a forgiven error, has put there is left out with its content, so
-  // that what is saved loads. White space is written as it is: a reference would be no white space.
-  bool isDoneAtTop(ZRNode& node) {
-    const ZRNode::ZRNodeType type = node.getNodeType();
-    if (type == ZRNode::ELEMENT_NODE && !isHostText(node)) return std::exchange(hasRoot_, true);
-    if (type != ZRNode::TEXT_NODE && type != ZRNode::ELEMENT_NODE) return false;
-    const UnicodeString text = node.getText();
-    if (ZRChar::isWhitespace(text)) out_.ignorableWhitespace(text);
-    return true;
+  static bool isWhiteSpaceText(const ZRNode& node) {
+    return node.getNodeType() == ZRNode::TEXT_NODE && ZRChar::isWhitespace(node.getText());
   }
 
   struct Names {
@@ -236,7 +234,6 @@ private:
   Serializer& out_;
   bool cssColors_;
   XmlNames names_;
-  bool hasRoot_ = false;
 };
 
 void writeDeclaration(ZRXmlSerializer& out) {

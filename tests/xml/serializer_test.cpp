@@ -119,10 +119,15 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
        R"(<p:a b="1" xmlns:p="N"><p:b/></p:a>)"},
       {[&] { out->startTag(n, p, a).attribute(none, NAME_XMLNS, u"M").startTag(m, b); },
        R"(<p:a xmlns="M" xmlns:p="N"><b/></p:a>)"},
-      {[&] { out->startTag(n, none, a).attribute(none, NAME_XMLNS, u"").startTag(none, b); },
+      // A declaration is the host's, even where it contradicts the element's own namespace.
+      {[&] { out->startTag(none, none, a).attribute(none, none, NAME_XMLNS, u"N").startTag(n, b); },
+       R"(<a xmlns="N"><b/></a>)"},
+      {[&] { out->startTag(none, none, a).attribute(none, NAME_XMLNS, u"N").startTag(none, b); },
        R"(<a xmlns="N"><b xmlns=""/></a>)"},
+      {[&] { out->startTag(n, none, a).attribute(none, NAME_XMLNS, u"").startTag(none, b); },
+       R"(<a xmlns=""><b/></a>)"},
       {[&] { out->startTag(n, p, a).attribute(NAME_NS_XMLNS, NAME_XMLNS, p, u"M"); },
-       R"(<p:a xmlns:p="N"/>)"},
+       R"(<p:a xmlns:p="M"/>)"},
       {[&] { out->startTag(none, a).attribute(m, p, b, u"1").attribute(none, NAME_XMLNS, p, u""); },
        R"(<a p:b="1" xmlns:p="M"/>)"},
       // A prefix has one namespace in a tag: the first that the tag gives it.
@@ -263,6 +268,25 @@ TEST_F(Saving, WritesEveryChildOfTheDocument) {
   doc.appendChild(fragment);
   EXPECT_EQ(utf8(doc.saveXml()),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?p?>lead<a>&#13;</a> <b/><c/>y<d/>");
+}
+
+// A saved element keeps its own namespace whatever a declaration among its attributes says of its
+// prefix.
+TEST_F(Saving, KeepsEachNameInItsNamespace) {
+  const auto plain = doc.createElementNS(EMPTY_NAME, name("a"));
+  plain->setAttribute(NAME_XMLNS, u"urn:n");
+  const auto prefixed = doc.createElementNS(name("N"), name("p:a"));
+  prefixed->setAttribute(name("xmlns:p"), u"M");
+  prefixed->setAttribute(NAME_XMLNS, u"M");
+  const std::pair<ZRElement*, const char*> cases[] = {
+      {plain, "<a/>"},
+      {prefixed, R"(<p:a xmlns="M" xmlns:p="N"/>)"},
+  };
+  for (const auto& [saved, expected] : cases) EXPECT_EQ(test::xmlOf(doc, saved), expected);
+
+  doc.getParser()->setParserType(NAME_HTML, NAME_HTML);
+  doc.loadXml(u"<html xmlns><p>x</p></html>");
+  EXPECT_EQ(test::xmlOf(doc).substr(0, 43), R"(<html xmlns="http://www.w3.org/1999/xhtml">)");
 }
 
 TEST_F(Saving, FollowsTheHostsNodes) {

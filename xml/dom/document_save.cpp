@@ -1,6 +1,7 @@
 // The walk that writes a tree, and the ways to save.
 
 #include <array>
+#include <optional>
 #include <sstream>
 #include <type_traits>
 
@@ -174,8 +175,8 @@ private:
   }
 
   void writeStartTag(ZRNode& element) {
-    const Names names = namesOf(element);
-    out_.startTag(names.ns, names.prefix, names.local);
+    tag_ = namesOf(element);
+    out_.startTag(tag_.ns, tag_.prefix, tag_.local);
     if (!isLibraryElement(element)) {
       // The host may write to the serializer or its stream from here.
       sendHeldBack();
@@ -189,7 +190,8 @@ private:
     if constexpr (kOwn) {
       if (const CompactText* text = NodeInternals::plainText(attribute)) {
         const Names names = namesOf(attribute);
-        if (names_.isWritable(names.local))
+        if (names_.isWritable(names.local) &&
+            !contradictsTag(names.ns, names.prefix, names.local, *text))
           out_.attribute(names.ns, names.prefix, names.local, *text);
         return;
       }
@@ -218,9 +220,22 @@ private:
 
   // The name is the attribute's own, or for a compound's member the one made with its name.
   void writeAttribute(const ZRNode& attribute, ZRName name, const UnicodeString& text) {
-    if (names_.isWritable(name))
-      out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(), name, text);
+    if (!names_.isWritable(name)) return;
+    const ZRName ns = attribute.getNamespaceUri();
+    const ZRName prefix = attribute.getPrefix();
+    if (!contradictsTag(ns, prefix, name, text)) out_.attribute(ns, prefix, name, text);
   }
+
+  // An element keeps its own namespace, whatever a declaration among its attributes says of its
+  // prefix: an HTML root with a valueless xmlns attribute is in the XHTML namespace all the same.
+  template <class Text>
+  bool contradictsTag(ZRName ns, ZRName prefix, ZRName name, const Text& value) const {
+    const std::optional<ZRName> declared = ZRXmlSerializerImpl::declaredPrefix(ns, prefix, name);
+    return declared && *declared == tag_.prefix && textOf(value) != tag_.ns.toString();
+  }
+
+  static UnicodeString textOf(const CompactText& text) { return text.toString(); }
+  static const UnicodeString& textOf(const UnicodeString& text) { return text; }
 
   // Ours can gather the output of many calls.
   void holdBack() {
@@ -234,6 +249,8 @@ private:
   Serializer& out_;
   bool cssColors_;
   XmlNames names_;
+  // The names of the element whose start tag is being written.
+  Names tag_;
 };
 
 void writeDeclaration(ZRXmlSerializer& out) {

@@ -202,11 +202,23 @@ bool ZRXmlSerializerImpl::isTakenInTag(ZRName prefix, ZRName ns) const {
          declarations->getNamespace(prefix) != ns;
 }
 
+// A declaration is the host's, and may rebind the prefix of its own element; but not one that an
+// attribute of the tag, or a declaration before it, gave a namespace.
+bool ZRXmlSerializerImpl::isTakenByAttribute(ZRName prefix, ZRName ns) const {
+  const ZRNamespaceMap* declarations = namespaces_.getScopeMap(namespaces_.getDepth());
+  if (!declarations || !declarations->hasPrefix(prefix)) return false;
+  const ZRName bound = declarations->getNamespace(prefix);
+  const bool isElements =
+      prefix == namespaces_.getElementPrefix() && bound == namespaces_.getElementNamespace();
+  return bound != ns && !isElements;
+}
+
 // An attribute that declares a namespace is written with the tag's other declarations.
 void ZRXmlSerializerImpl::declareFromAttribute(ZRName declared, ZRName bound) {
   // XML cannot bind a prefix to no namespace.
   const bool isWritable = declared.isEmpty() || !bound.isEmpty();
-  if (isWritable && !isTakenInTag(declared, bound)) namespaces_.declarePrefix(declared, bound);
+  if (isWritable && !isTakenByAttribute(declared, bound))
+    namespaces_.declarePrefix(declared, bound);
 }
 
 // The prefix that an attribute is written with, declared where it needs to be.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "dazodade/foundation/error.h"
@@ -52,6 +53,9 @@ public:
   void sendHeldBack();
   /// Lets go of the output as the next setOutput() would, and throws nothing.
   void dropOutput() noexcept;
+  /// The prefix that an attribute of these names declares, the empty name for the default
+  /// namespace; nothing if it is no declaration.
+  static std::optional<ZRName> declaredPrefix(ZRName ns, ZRName prefix, ZRName name);
 
 private:
   enum State {
@@ -80,6 +84,7 @@ private:
   static ZRName nameOf(std::u16string_view text);
   static ZRName nameOf(const CompactText& text);
   bool isTakenInTag(ZRName prefix, ZRName ns) const;
+  bool isTakenByAttribute(ZRName prefix, ZRName ns) const;
   void declareFromAttribute(ZRName declared, ZRName bound);
   ZRName settleAttributePrefix(ZRName ns, ZRName prefix, bool generate);
   ZRName attributePrefix(ZRName ns);
@@ -103,6 +108,13 @@ private:
 inline void ZRXmlSerializerImpl::openScope() {
   closeStartTag(false);
   if (state_ != PREFIX_DECLARED) namespaces_.pushScope();
+}
+
+inline std::optional<ZRName> ZRXmlSerializerImpl::declaredPrefix(ZRName ns, ZRName prefix,
+                                                                 ZRName name) {
+  if (prefix != NAME_XMLNS && ns != NAME_NS_XMLNS && (name != NAME_XMLNS || !prefix.isEmpty()))
+    return std::nullopt;
+  return name == NAME_XMLNS ? ZRName() : name;
 }
 
 // False if none was open.
@@ -148,8 +160,8 @@ void ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name, co
   // Most attributes have neither a prefix nor a namespace, nor are they called xmlns: nothing is
   // declared for them, and they are written at once.
   if (generate || !prefix.isEmpty() || !ns.isEmpty() || name == NAME_XMLNS) {
-    if (prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty()))
-      return declareFromAttribute(name == NAME_XMLNS ? ZRName() : name, nameOf(value));
+    if (const std::optional<ZRName> declared = declaredPrefix(ns, prefix, name))
+      return declareFromAttribute(*declared, nameOf(value));
     prefix = settleAttributePrefix(ns, prefix, generate);
   }
   out_.writeQualifiedName(" ", prefix, name, "=\"");

@@ -156,6 +156,34 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
   for (const auto& [write, expected] : cases) EXPECT_EQ(written(write), expected);
 }
 
+// XML binds xml to its namespace for good, and reserves xmlns for declarations.
+TEST_F(Serializer, GivesTheReservedPrefixesNoOtherNamespace) {
+  const ZRName xml = NAME_XML, xmlns = NAME_XMLNS, xmlNamespace = NAME_NS_XML;
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] {
+         out->startTag(none, a).attribute(xmlNamespace, xml, a, u"en").attribute(m, xml, b, u"1");
+       },
+       R"(<a xml:a="en" _N1:b="1" xmlns:_N1="M"/>)"},
+      {[&] { out->startTag(m, xml, a).startTag(n, xmlns, b).endTag(n, b).endTag(m, a); },
+       R"(<_N1:a xmlns:_N1="M"><_N2:b xmlns:_N2="N"/></_N1:a>)"},
+      {[&] { out->startTag(xmlNamespace, none, a).attribute(xmlNamespace, p, b, u"1"); },
+       R"(<xml:a xml:b="1"/>)"},
+      {[&] {
+         out->startTag(none, a)
+             .attribute(none, xmlns, xml, u"M")
+             .attribute(none, xmlns, xmlns, u"N");
+         out->attribute(none, xmlns, p, xmlNamespace.toString());
+         out->attribute(none, none, xmlns, xmlNamespace.toString());
+         out->attribute(none, xmlns, xml, xmlNamespace.toString()).startTag(xmlNamespace, b);
+       },
+       R"(<a><xml:b/></a>)"},
+      {[&] { out->setPrefix(xml, m), out->startTag(m, a); }, R"(<_N1:a xmlns:_N1="M"/>)"},
+      {[&] { out->setPrefix(xmlns, m), out->startTag(m, xmlns, a); }, R"(<_N1:a xmlns:_N1="M"/>)"},
+      {[&] { out->setPrefix(p, xmlNamespace), out->startTag(xmlNamespace, a); }, R"(<xml:a/>)"},
+  };
+  for (const auto& [write, expected] : cases) EXPECT_EQ(written(write), expected);
+}
+
 TEST_F(Serializer, MisuseWritesNothing) {
   EXPECT_EQ(errorOf([&] { out->text(u"x"); }).getErrorCode(), ERR_OUTPUT_NOT_SET);
   const auto misuse = [&] {
@@ -271,16 +299,21 @@ TEST_F(Saving, WritesEveryChildOfTheDocument) {
 }
 
 // A saved element keeps its own namespace whatever a declaration among its attributes says of its
-// prefix.
+// prefix, and a name keeps the XML namespace only with the prefix xml.
 TEST_F(Saving, KeepsEachNameInItsNamespace) {
   const auto plain = doc.createElementNS(EMPTY_NAME, name("a"));
   plain->setAttribute(NAME_XMLNS, u"urn:n");
   const auto prefixed = doc.createElementNS(name("N"), name("p:a"));
   prefixed->setAttribute(name("xmlns:p"), u"M");
   prefixed->setAttribute(NAME_XMLNS, u"M");
+  const auto reserved = element("a");
+  reserved->setAttributeNS(NAME_NS_XML, NAME_XML, name("lang"), u"en");
+  reserved->setAttributeNS(name("urn:z"), NAME_XML, name("x"), 1);
+  reserved->setAttribute(name("xmlns:xml"), u"urn:z");
   const std::pair<ZRElement*, const char*> cases[] = {
       {plain, "<a/>"},
       {prefixed, R"(<p:a xmlns="M" xmlns:p="N"/>)"},
+      {reserved, R"(<a xml:lang="en" _N1:x="1" xmlns:_N1="urn:z"/>)"},
   };
   for (const auto& [saved, expected] : cases) EXPECT_EQ(test::xmlOf(doc, saved), expected);
 

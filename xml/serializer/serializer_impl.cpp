@@ -177,7 +177,7 @@ void ZRXmlSerializerImpl::endDocument() {
 void ZRXmlSerializerImpl::setPrefix(ZRName prefix, ZRName ns) {
   openScope();
   out_.commit();
-  namespaces_.declarePrefix(prefix, ns);
+  if (!isReserved(prefix, ns)) namespaces_.declarePrefix(prefix, ns);
   state_ = PREFIX_DECLARED;
 }
 
@@ -216,7 +216,7 @@ bool ZRXmlSerializerImpl::isTakenByAttribute(ZRName prefix, ZRName ns) const {
 // An attribute that declares a namespace is written with the tag's other declarations.
 void ZRXmlSerializerImpl::declareFromAttribute(ZRName declared, ZRName bound) {
   // XML cannot bind a prefix to no namespace.
-  const bool isWritable = declared.isEmpty() || !bound.isEmpty();
+  const bool isWritable = (declared.isEmpty() || !bound.isEmpty()) && !isReserved(declared, bound);
   if (isWritable && !isTakenByAttribute(declared, bound))
     namespaces_.declarePrefix(declared, bound);
 }
@@ -225,7 +225,8 @@ void ZRXmlSerializerImpl::declareFromAttribute(ZRName declared, ZRName bound) {
 ZRName ZRXmlSerializerImpl::settleAttributePrefix(ZRName ns, ZRName prefix, bool generate) {
   const bool declares =
       !prefix.isEmpty() && !ns.isEmpty() && (prefix != NAME_XML || ns != NAME_NS_XML);
-  if (generate || (prefix.isEmpty() && !ns.isEmpty()) || (declares && isTakenInTag(prefix, ns)))
+  if (generate || (prefix.isEmpty() && !ns.isEmpty()) ||
+      (declares && (isReserved(prefix, ns) || isTakenInTag(prefix, ns))))
     return attributePrefix(ns);
   if (declares) namespaces_.declarePrefix(prefix, ns);
   return prefix;

@@ -83,6 +83,7 @@ private:
 
   static ZRName nameOf(std::u16string_view text);
   static ZRName nameOf(const CompactText& text);
+  static bool isReserved(ZRName prefix, ZRName ns);
   bool isTakenInTag(ZRName prefix, ZRName ns) const;
   bool isTakenByAttribute(ZRName prefix, ZRName ns) const;
   void declareFromAttribute(ZRName declared, ZRName bound);
@@ -110,11 +111,18 @@ inline void ZRXmlSerializerImpl::openScope() {
   if (state_ != PREFIX_DECLARED) namespaces_.pushScope();
 }
 
+// XML binds xml to its namespace for good, and no other prefix to that namespace; xmlns is never
+// declared.
+inline bool ZRXmlSerializerImpl::isReserved(ZRName prefix, ZRName ns) {
+  return prefix == NAME_XMLNS || (prefix == NAME_XML) != (ns == NAME_NS_XML);
+}
+
 inline std::optional<ZRName> ZRXmlSerializerImpl::declaredPrefix(ZRName ns, ZRName prefix,
                                                                  ZRName name) {
-  if (prefix != NAME_XMLNS && ns != NAME_NS_XMLNS && (name != NAME_XMLNS || !prefix.isEmpty()))
+  const bool isUnprefixedXmlns = name == NAME_XMLNS && prefix != NAME_XMLNS;
+  if (prefix != NAME_XMLNS && ns != NAME_NS_XMLNS && !(isUnprefixedXmlns && prefix.isEmpty()))
     return std::nullopt;
-  return name == NAME_XMLNS ? ZRName() : name;
+  return isUnprefixedXmlns ? ZRName() : name;
 }
 
 // False if none was open.
@@ -137,7 +145,7 @@ inline ZRXmlSerializer& ZRXmlSerializerImpl::startTagSub(ZRName ns, ZRName prefi
   if (ns.isEmpty()) {
     if (!namespaces_.getDefaultNamespace().isEmpty())
       namespaces_.declarePrefix(EMPTY_NAME, EMPTY_NAME);
-  } else if (generate) {
+  } else if (generate || isReserved(prefix, ns)) {
     prefix = getPrefix(ns, true);
   } else if (!isBound) {
     namespaces_.declarePrefix(prefix, ns);

@@ -152,6 +152,13 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
        R"(<a _N1:b="1" _N1:a="2" xmlns="N" xmlns:_N1="N"/>)"},
       {[&] { out->startTag(n, p, a).startTag(m, p, a).startTag(n, b); },
        R"(<p:a xmlns:p="N"><p:a xmlns:p="M"><_N1:b xmlns:_N1="N"/></p:a></p:a>)"},
+      // A generated prefix is the first that is not bound where it is needed.
+      {[&] {
+         out->startTag(n, a).startTag(m, b).endTag(m, b).startTag(m, b);
+         out->startTag(m, name("_N3"), a).attribute(n, b, u"1").attribute(name("L"), b, u"2");
+       },
+       R"(<_N1:a xmlns:_N1="N"><_N2:b xmlns:_N2="M"/><_N2:b xmlns:_N2="M">)"
+       R"(<_N3:a _N1:b="1" _N4:b="2" xmlns:_N3="M" xmlns:_N4="L"/></_N2:b></_N1:a>)"},
   };
   for (const auto& [write, expected] : cases) EXPECT_EQ(written(write), expected);
 }

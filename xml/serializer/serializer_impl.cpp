@@ -91,6 +91,7 @@ void ZRXmlSerializerImpl::restart(Target& target, const UnicodeString& encoding)
   closeOutput();
   while (namespaces_.popScope()) {
   }
+  generatedFloors_.resize(1);
   out_.open(target);
   state_ = OUTPUT_SET;
   setEncoding(encoding);
@@ -249,9 +250,11 @@ ZRName ZRXmlSerializerImpl::prefixInEffect(ZRName ns) const {
 }
 
 // The underscore keeps clear of the prefixes that people choose, which the rest of the tag may use.
-ZRName ZRXmlSerializerImpl::unusedPrefix() const {
-  for (int number = 1;; ++number) {
-    const ZRName prefix(u"_N" + decimalText(number));
+// The caller binds the prefix, so the next search starts past it.
+ZRName ZRXmlSerializerImpl::unusedPrefix() {
+  int& number = generatedFloors_.back();
+  for (;;) {
+    const ZRName prefix(u"_N" + decimalText(number++));
     if (namespaces_.lookupNamespaceUri(prefix).isEmpty()) return prefix;
   }
 }

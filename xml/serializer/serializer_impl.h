@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "dazodade/foundation/error.h"
 #include "dazodade/xml/namespaces.h"
@@ -90,7 +91,7 @@ private:
   ZRName settleAttributePrefix(ZRName ns, ZRName prefix, bool generate);
   ZRName attributePrefix(ZRName ns);
   ZRName prefixInEffect(ZRName ns) const;
-  ZRName unusedPrefix() const;
+  ZRName unusedPrefix();
 
   void writeDeclarations(const ZRNamespaceMap& declarations);
   template <class Text>
@@ -99,6 +100,9 @@ private:
 
   State state_ = NO_OUTPUT;
   ZRNamespaceManager namespaces_;
+  // For each scope, a number below which every generated prefix is bound: so a search for one
+  // that is not starts there, and an element with many of them takes linear time.
+  std::vector<int> generatedFloors_ = {1};
   MarkupWriter out_;
   UnicodeString encoding_;
   UnicodeString generator_;
@@ -108,7 +112,10 @@ private:
 
 inline void ZRXmlSerializerImpl::openScope() {
   closeStartTag(false);
-  if (state_ != PREFIX_DECLARED) namespaces_.pushScope();
+  if (state_ == PREFIX_DECLARED) return;
+  namespaces_.pushScope();
+  // What is bound outside stays bound inside.
+  generatedFloors_.push_back(generatedFloors_.back());
 }
 
 // XML binds xml to its namespace for good, and no other prefix to that namespace; xmlns is never
@@ -191,6 +198,7 @@ inline ZRXmlSerializer& ZRXmlSerializerImpl::endTag(ZRName ns, ZRName name) {
     state_ = IN_CONTENT;
   }
   namespaces_.popScope();
+  generatedFloors_.pop_back();
   out_.commit();
   return *this;
 }

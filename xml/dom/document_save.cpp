@@ -35,7 +35,7 @@ bool isXmlName(ZRName name) {
 
 // A document uses few attribute names, each many times, so a save reads each name's characters
 // once: a name found good keeps a place by its number.
-class XmlNames {
+class WritableNameCache {
 public:
   bool isWritable(ZRName name) {
     ZRName& known = known_[static_cast<size_t>(ZRNameEnum(name)) % known_.size()];
@@ -107,14 +107,15 @@ private:
     return node.getNodeType() == ZRNode::TEXT_NODE && ZRChar::isWhitespace(node.getText());
   }
 
-  struct Names {
+  // What a tag is written with: a node's namespace, prefix and local name.
+  struct NodeNames {
     ZRName ns;
     ZRName prefix;
     ZRName local;
   };
 
   // The library's own elements and attributes would answer the same to the calls.
-  static Names namesOf(const ZRNode& node) {
+  static NodeNames namesOf(const ZRNode& node) {
     if (isExactly<ElementNS>(node)) {
       const auto& element = static_cast<const ElementNS&>(node);
       return {element.ElementNS::getNamespaceUri(), element.ElementNS::getPrefix(),
@@ -127,7 +128,7 @@ private:
   // An end tag needs no prefix, so a host's element is asked for its namespace and name alone.
   void writeEndTag(const ZRNode& element) {
     if (isExactly<ElementNS>(element)) {
-      const Names names = namesOf(element);
+      const NodeNames names = namesOf(element);
       out_.endTag(names.ns, names.local);
     } else {
       const ZRName ns = element.getNamespaceUri();
@@ -189,8 +190,8 @@ private:
   void writeAttribute(const ZRNode& attribute) {
     if constexpr (kOwn) {
       if (const CompactText* text = NodeInternals::plainText(attribute)) {
-        const Names names = namesOf(attribute);
-        if (names_.isWritable(names.local) &&
+        const NodeNames names = namesOf(attribute);
+        if (writableNames_.isWritable(names.local) &&
             !contradictsTag(names.ns, names.prefix, names.local, *text))
           out_.attribute(names.ns, names.prefix, names.local, *text);
         return;
@@ -220,7 +221,7 @@ private:
 
   // The name is the attribute's own, or for a compound's member the one made with its name.
   void writeAttribute(const ZRNode& attribute, ZRName name, const UnicodeString& text) {
-    if (!names_.isWritable(name)) return;
+    if (!writableNames_.isWritable(name)) return;
     const ZRName ns = attribute.getNamespaceUri();
     const ZRName prefix = attribute.getPrefix();
     if (!contradictsTag(ns, prefix, name, text)) out_.attribute(ns, prefix, name, text);
@@ -248,9 +249,9 @@ private:
 
   Serializer& out_;
   bool cssColors_;
-  XmlNames names_;
+  WritableNameCache writableNames_;
   // The names of the element whose start tag is being written.
-  Names tag_;
+  NodeNames tag_;
 };
 
 void writeDeclaration(ZRXmlSerializer& out) {

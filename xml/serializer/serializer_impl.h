@@ -126,10 +126,11 @@ inline bool ZRXmlSerializerImpl::isReserved(ZRName prefix, ZRName ns) {
 
 inline std::optional<ZRName> ZRXmlSerializerImpl::declaredPrefix(ZRName ns, ZRName prefix,
                                                                  ZRName name) {
-  const bool isUnprefixedXmlns = name == NAME_XMLNS && prefix != NAME_XMLNS;
-  if (prefix != NAME_XMLNS && ns != NAME_NS_XMLNS && !(isUnprefixedXmlns && prefix.isEmpty()))
-    return std::nullopt;
-  return isUnprefixedXmlns ? ZRName() : name;
+  const bool declares =
+      prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty());
+  if (!declares) return std::nullopt;
+  // xmlns:xmlns would declare the prefix xmlns, not the default namespace.
+  return name == NAME_XMLNS && prefix != NAME_XMLNS ? ZRName() : name;
 }
 
 // False if none was open.

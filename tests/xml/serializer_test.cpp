@@ -163,6 +163,30 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
   for (const auto& [write, expected] : cases) EXPECT_EQ(written(write), expected);
 }
 
+// A declaration that gives a tag's own prefix another namespace holds for that tag alone: the names
+// that the host puts in the tag's namespace, in the tag and below it, still read back in it.
+TEST_F(Serializer, ADeclarationOfTheTagsPrefixLeavesOtherNamesTheirNamespace) {
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] {
+         out->startTag(n, p, a).attribute(NAME_NS_XMLNS, NAME_XMLNS, p, u"M").startTag(n, p, b);
+         out->endTag(n, b).endTag(n, a);
+       },
+       R"(<p:a xmlns:p="M"><p:b xmlns:p="N"/></p:a>)"},
+      {[&] { out->startTag(n, none, a).attribute(none, NAME_XMLNS, u"").startTag(n, none, b); },
+       R"(<a xmlns=""><b xmlns="N"/></a>)"},
+      {[&] { out->startTag(n, p, a).attribute(none, NAME_XMLNS, p, u"M").startTag(n, b); },
+       R"(<p:a xmlns:p="M"><_N1:b xmlns:_N1="N"/></p:a>)"},
+      {[&] {
+         out->startTag(n, p, a).attribute(none, NAME_XMLNS, p, u"M").attribute(n, p, b, u"1");
+       },
+       R"(<p:a _N1:b="1" xmlns:p="M" xmlns:_N1="N"/>)"},
+      // Once an attribute has used the prefix, a declaration would move it.
+      {[&] { out->startTag(n, p, a).attribute(n, b, u"1").attribute(none, NAME_XMLNS, p, u"M"); },
+       R"(<p:a p:b="1" xmlns:p="N"/>)"},
+  };
+  for (const auto& [write, expected] : cases) EXPECT_EQ(written(write), expected);
+}
+
 // XML binds xml to its namespace for good, and reserves xmlns for declarations.
 TEST_F(Serializer, GivesTheReservedPrefixesNoOtherNamespace) {
   const ZRName xml = NAME_XML, xmlns = NAME_XMLNS, xmlNamespace = NAME_NS_XML;

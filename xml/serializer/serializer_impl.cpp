@@ -91,7 +91,7 @@ void ZRXmlSerializerImpl::restart(Target& target, const UnicodeString& encoding)
   closeOutput();
   while (namespaces_.popScope()) {
   }
-  generatedFloors_.resize(1);
+  scopes_.resize(1);
   out_.open(target);
   state_ = OUTPUT_SET;
   setEncoding(encoding);
@@ -206,20 +206,30 @@ bool ZRXmlSerializerImpl::isTakenInTag(ZRName prefix, ZRName ns) const {
 // A declaration is the host's, and may rebind the prefix of its own element; but not one that an
 // attribute of the tag, or a declaration before it, gave a namespace.
 bool ZRXmlSerializerImpl::isTakenByAttribute(ZRName prefix, ZRName ns) const {
+  const bool isElements = prefix == namespaces_.getElementPrefix();
+  if (isElements && isElementPrefixUsed_) return ns != namespaces_.getElementNamespace();
   const ZRNamespaceMap* declarations = namespaces_.getScopeMap(namespaces_.getDepth());
   if (!declarations || !declarations->hasPrefix(prefix)) return false;
   const ZRName bound = declarations->getNamespace(prefix);
-  const bool isElements =
-      prefix == namespaces_.getElementPrefix() && bound == namespaces_.getElementNamespace();
-  return bound != ns && !isElements;
+  return bound != ns && !(isElements && bound == namespaces_.getElementNamespace());
 }
 
 // An attribute that declares a namespace is written with the tag's other declarations.
 void ZRXmlSerializerImpl::declareFromAttribute(ZRName declared, ZRName bound) {
   // XML cannot bind a prefix to no namespace.
   const bool isWritable = (declared.isEmpty() || !bound.isEmpty()) && !isReserved(declared, bound);
-  if (isWritable && !isTakenByAttribute(declared, bound))
-    namespaces_.declarePrefix(declared, bound);
+  if (!isWritable || isTakenByAttribute(declared, bound)) return;
+  namespaces_.declarePrefix(declared, bound);
+  if (declared == namespaces_.getElementPrefix()) rebindElement(bound);
+}
+
+// The tag is written in the namespace that the host declared for its prefix, and so its scope has
+// that one: the names below it that the host put in its own namespace are declared anew. The end
+// tag still answers to the host's.
+void ZRXmlSerializerImpl::rebindElement(ZRName ns) {
+  if (ns == namespaces_.getElementNamespace()) return;
+  scopes_.back().hostNamespace = getNamespace();
+  namespaces_.setScopeElement(namespaces_.getElementPrefix(), getName(), ns);
 }
 
 // The prefix that an attribute is written with, declared where it needs to be.
@@ -252,7 +262,7 @@ ZRName ZRXmlSerializerImpl::prefixInEffect(ZRName ns) const {
 // The underscore keeps clear of the prefixes that people choose, which the rest of the tag may use.
 // The caller binds the prefix, so the next search starts past it.
 ZRName ZRXmlSerializerImpl::unusedPrefix() {
-  int& number = generatedFloors_.back();
+  int& number = scopes_.back().generatedFloor;
   for (;;) {
     const ZRName prefix(u"_N" + decimalText(number++));
     if (namespaces_.lookupNamespaceUri(prefix).isEmpty()) return prefix;

@@ -26,7 +26,9 @@ public:
   void setPrefix(ZRName prefix, ZRName ns) override;
   ZRName getPrefix(ZRName ns, bool generate) override;
   int getDepth() override { return namespaces_.getDepth(); }
-  ZRName getNamespace() override { return namespaces_.getElementNamespace(); }
+  ZRName getNamespace() override {
+    return scopes_.back().hostNamespace.value_or(namespaces_.getElementNamespace());
+  }
   ZRName getName() override { return namespaces_.getElementLocalName(); }
   ZRXmlSerializer& startTag(ZRName ns, ZRName prefix, ZRName name) override;
   ZRXmlSerializer& startTag(ZRName ns, ZRName name) override;
@@ -88,6 +90,7 @@ private:
   bool isTakenInTag(ZRName prefix, ZRName ns) const;
   bool isTakenByAttribute(ZRName prefix, ZRName ns) const;
   void declareFromAttribute(ZRName declared, ZRName bound);
+  void rebindElement(ZRName ns);
   ZRName settleAttributePrefix(ZRName ns, ZRName prefix, bool generate);
   ZRName attributePrefix(ZRName ns);
   ZRName prefixInEffect(ZRName ns) const;
@@ -100,9 +103,17 @@ private:
 
   State state_ = NO_OUTPUT;
   ZRNamespaceManager namespaces_;
-  // For each scope, a number below which every generated prefix is bound: so a search for one
-  // that is not starts there, and an element with many of them takes linear time.
-  std::vector<int> generatedFloors_ = {1};
+  struct Scope {
+    // A number below which every generated prefix is bound: so a search for one that is not
+    // starts there, and an element with many of them takes linear time.
+    int generatedFloor = 1;
+    // The namespace that the host gave the element, when a declaration among its attributes has
+    // bound its prefix to another: the scope then holds the one that its tag is written in.
+    std::optional<ZRName> hostNamespace;
+  };
+  std::vector<Scope> scopes_ = {Scope{}};
+  // An attribute of the open start tag is written with the element's prefix.
+  bool isElementPrefixUsed_ = false;
   MarkupWriter out_;
   UnicodeString encoding_;
   UnicodeString generator_;
@@ -115,7 +126,7 @@ inline void ZRXmlSerializerImpl::openScope() {
   if (state_ == PREFIX_DECLARED) return;
   namespaces_.pushScope();
   // What is bound outside stays bound inside.
-  generatedFloors_.push_back(generatedFloors_.back());
+  scopes_.push_back({scopes_.back().generatedFloor, std::nullopt});
 }
 
 // XML binds xml to its namespace for good, and no other prefix to that namespace; xmlns is never
@@ -148,8 +159,10 @@ inline bool ZRXmlSerializerImpl::closeStartTag(bool empty) {
 inline ZRXmlSerializer& ZRXmlSerializerImpl::startTagSub(ZRName ns, ZRName prefix, ZRName name,
                                                          bool generate) {
   // Most elements are bound like their parent, which spares the look-up.
-  const bool isBound = ns == getNamespace() && prefix == namespaces_.getElementPrefix();
+  const bool isBound =
+      ns == namespaces_.getElementNamespace() && prefix == namespaces_.getElementPrefix();
   openScope();
+  isElementPrefixUsed_ = false;
   if (ns.isEmpty()) {
     if (!namespaces_.getDefaultNamespace().isEmpty())
       namespaces_.declarePrefix(EMPTY_NAME, EMPTY_NAME);
@@ -179,6 +192,7 @@ void ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name, co
     if (const std::optional<ZRName> declared = declaredPrefix(ns, prefix, name))
       return declareFromAttribute(*declared, nameOf(value));
     prefix = settleAttributePrefix(ns, prefix, generate);
+    if (!prefix.isEmpty() && prefix == namespaces_.getElementPrefix()) isElementPrefixUsed_ = true;
   }
   out_.writeQualifiedName(" ", prefix, name, "=\"");
   out_.write(value, MarkupWriter::ATTRIBUTE);
@@ -199,7 +213,7 @@ inline ZRXmlSerializer& ZRXmlSerializerImpl::endTag(ZRName ns, ZRName name) {
     state_ = IN_CONTENT;
   }
   namespaces_.popScope();
-  generatedFloors_.pop_back();
+  scopes_.pop_back();
   out_.commit();
   return *this;
 }

@@ -1,4 +1,6 @@
 // Loading, cloning, saving, and loading what was saved: saving that again must give the same bytes.
+// A document whose top holds more than one element, or text, is saved whole and cannot load again:
+// its save must hold each of those children as it saves alone.
 
 #include <vector>
 
@@ -7,10 +9,23 @@
 namespace DAZodadeNS::fuzz {
 namespace {
 
-std::string saved(ZRDocument& document, const char16_t* encoding) {
+std::string saved(ZRDocument& document, const char16_t* encoding, ZRNode* node = nullptr) {
   std::ostringstream out;
-  document.save(out, nullptr, encoding);
+  document.save(out, node, encoding);
   return out.str();
+}
+
+std::string afterDeclaration(const std::string& saved) {
+  return saved.substr(saved.find("?>") + 2);
+}
+
+bool holdsOneElementAlone(const ZRDocument& document) {
+  int elements = 0;
+  for (const ZRNode* child = document.getFirstChild(); child; child = child->getNextSibling()) {
+    if (child->getNodeType() == ZRNode::TEXT_NODE) return false;
+    elements += child->isElementNode() ? 1 : 0;
+  }
+  return elements == 1;
 }
 
 ZRPtr<ZRDocument> loaded(const std::string& bytes, ZRXmlParser* parser, bool pull) {
@@ -91,6 +106,14 @@ void requireStableSave(const std::string& first, const char16_t* encoding, bool 
           "a saved document, loaded and saved again, is the same");
 }
 
+void requireEveryChildSaved(ZRDocument& document, const std::string& first,
+                            const char16_t* encoding) {
+  std::string children;
+  for (ZRNode* child = document.getFirstChild(); child; child = child->getNextSibling())
+    children += afterDeclaration(saved(document, encoding, child));
+  require(afterDeclaration(first) == children, "a document saves every child at its top");
+}
+
 }  // namespace
 
 void run(std::string_view input) {
@@ -112,7 +135,10 @@ void run(std::string_view input) {
   } catch (const ZRError&) {
     return;  // A tree made from a broken document may be one that cannot be saved.
   }
-  requireStableSave(first, encoding, isFaithful);
+  if (holdsOneElementAlone(*document))
+    requireStableSave(first, encoding, isFaithful);
+  else
+    requireEveryChildSaved(*document, first, encoding);
 }
 
 }  // namespace DAZodadeNS::fuzz

@@ -288,25 +288,24 @@ TEST(Loading, AnErrorEndsLoadingInEveryForm) {
 }
 
 // Past the errors that a callback takes, the tree keeps what the top of the input held, as the
-// host may show it, and the document saves as XML has it, so that it loads again. Below an
-// element, anything goes.
-TEST(Loading, AfterForgivenErrorsTheTopKeepsItsContentAndSavesWhatLoads) {
+// host may show it, and the document saves all of it: one element with no text beside it loads
+// again. Below an element, anything goes.
+TEST(Loading, AfterForgivenErrorsTheTopKeepsItsContentAndSavesIt) {
   const struct {
     const char* input;
     const char* atTop;
-    const char* intoDocument;
+    bool loadsAgain;
     const char* intoElement;
   } cases[] = {
-      {" x<r/>y", " x<r/>y", "<r/>", "<p> x<r/>y</p>"},
-      {"&#120;<r/>&#32;", "x<r/>", "<r/>", "<p>x<r/> </p>"},
-      {"<r/><s>t</s><u/>", "<r/><s>t</s><u/>", "<r/>", "<p><r/><s>t</s><u/></p>"},
-      {"<r><1 a='v'>x</1><b/></r>", "<r>&gt;<b/></r>", "<r>&gt;<b/></r>", "<p><r>&gt;<b/></r></p>"},
-      {"<p:r q:a='v'/>", R"(<p:r q:a="v" xmlns:q="q" xmlns:p="p"/>)",
-       R"(<p:r q:a="v" xmlns:q="q" xmlns:p="p"/>)",
+      {" x<r/>y", " x<r/>y", false, "<p> x<r/>y</p>"},
+      {"&#120;<r/>&#32;", "x<r/>", false, "<p>x<r/> </p>"},
+      {"<r/><s>t</s><u/>", "<r/><s>t</s><u/>", false, "<p><r/><s>t</s><u/></p>"},
+      {"<r><1 a='v'>x</1><b/></r>", "<r>&gt;<b/></r>", true, "<p><r>&gt;<b/></r></p>"},
+      {"<p:r q:a='v'/>", R"(<p:r q:a="v" xmlns:q="q" xmlns:p="p"/>)", true,
        R"(<p><p:r q:a="v" xmlns:q="q" xmlns:p="p"/></p>)"},
   };
   const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
-  for (const auto& [input, atTop, intoDocument, intoElement] : cases) {
+  for (const auto& [input, atTop, loadsAgain, intoElement] : cases) {
     for (const bool pull : {false, true}) {
       ZRDocument doc;
       doc.setPullMode(pull);
@@ -314,15 +313,17 @@ TEST(Loading, AfterForgivenErrorsTheTopKeepsItsContentAndSavesWhatLoads) {
       std::istringstream stream(input);
       doc.load(stream);
       const std::string saved = utf8(doc.saveXml(&doc));
-      EXPECT_EQ(saved, declaration + intoDocument) << input << pull;
+      EXPECT_EQ(saved, declaration + atTop) << input << pull;
       std::string top;
       for (ZRNode* child = doc.getFirstChild(); child; child = child->getNextSibling())
         top += xmlOf(doc, child);
       EXPECT_EQ(top, atTop) << input << pull;
 
-      ZRDocument reloaded;
-      reloaded.loadXml(utf16(saved));
-      EXPECT_EQ(utf8(reloaded.saveXml(&reloaded)), saved) << input << pull;
+      if (loadsAgain) {
+        ZRDocument reloaded;
+        reloaded.loadXml(utf16(saved));
+        EXPECT_EQ(utf8(reloaded.saveXml(&reloaded)), saved) << input << pull;
+      }
 
       const ZRPtr<ZRElement> parent = doc.createElement(name("p"));
       stream = std::istringstream(input);

@@ -42,6 +42,13 @@ TEST(PullParser, ResolvesNamespaces) {
           {"<svg xmlns='N' xlink:a=''/>", "<{N}svg {http://www.w3.org/1999/xlink}a=></{N}svg>"},
           {"<svg/>", "<{http://www.w3.org/2000/svg}svg></{http://www.w3.org/2000/svg}svg>"},
           {"<a><svg/></a>", "<a><svg></svg></a>"},
+          // The prefixes xml and xmlns are bound for good, and the XML namespace to xml alone.
+          {"<p xmlns:xml='urn:bad' xml:lang='en'/>",
+           "!186<p {http://www.w3.org/XML/1998/namespace}lang=en></p>"},
+          {"<p xmlns:x='http://www.w3.org/XML/1998/namespace' x:a=''/>", "!186!135<p {x}a=></p>"},
+          {"<p xmlns='http://www.w3.org/XML/1998/namespace'/>", "!186<p></p>"},
+          {"<p xmlns:xmlns='N'/>", "!186<p></p>"},
+          {"<p xmlns:xml='http://www.w3.org/XML/1998/namespace'/>", "<p></p>"},
       },
       {.showsNamespaces = true});
   expectTraces({{"<a q:b=''/>", "<a {q}b=></a>"}},
@@ -112,6 +119,7 @@ TEST(ParseErrors, MessagesNameWhatWasFound) {
           {"<!DOCTYPE a [<!ENTITY e SYSTEM 's' X>]>",
            "thrown NDATA is expected after '<!ENTITY e ... \"s\"'."},
           {"<!DOCTYPE a [<!ENTITY e '&e;'>]>&e;", "thrown XML parser error."},
+          {"<p xmlns:xml='urn:bad'/>", "thrown Invalid namespace declaration: xmlns:xml"},
       },
       {.withCallback = false,
        .showsMessages = true,

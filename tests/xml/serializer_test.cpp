@@ -119,10 +119,15 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
        R"(<p:a b="1" xmlns:p="N"><p:b/></p:a>)"},
       {[&] { out->startTag(n, p, a).attribute(none, NAME_XMLNS, u"M").startTag(m, b); },
        R"(<p:a xmlns="M" xmlns:p="N"><b/></p:a>)"},
-      {[&] { out->startTag(n, none, a).attribute(none, NAME_XMLNS, u"").startTag(none, b); },
+      // A declaration is the host's, even where it contradicts the element's own namespace.
+      {[&] { out->startTag(none, none, a).attribute(none, none, NAME_XMLNS, u"N").startTag(n, b); },
+       R"(<a xmlns="N"><b/></a>)"},
+      {[&] { out->startTag(none, none, a).attribute(none, NAME_XMLNS, u"N").startTag(none, b); },
        R"(<a xmlns="N"><b xmlns=""/></a>)"},
+      {[&] { out->startTag(n, none, a).attribute(none, NAME_XMLNS, u"").startTag(none, b); },
+       R"(<a xmlns=""><b/></a>)"},
       {[&] { out->startTag(n, p, a).attribute(NAME_NS_XMLNS, NAME_XMLNS, p, u"M"); },
-       R"(<p:a xmlns:p="N"/>)"},
+       R"(<p:a xmlns:p="M"/>)"},
       {[&] { out->startTag(none, a).attribute(m, p, b, u"1").attribute(none, NAME_XMLNS, p, u""); },
        R"(<a p:b="1" xmlns:p="M"/>)"},
       // A prefix has one namespace in a tag: the first that the tag gives it.
@@ -147,6 +152,65 @@ TEST_F(Serializer, DeclaresWhatIsNotInEffect) {
        R"(<a _N1:b="1" _N1:a="2" xmlns="N" xmlns:_N1="N"/>)"},
       {[&] { out->startTag(n, p, a).startTag(m, p, a).startTag(n, b); },
        R"(<p:a xmlns:p="N"><p:a xmlns:p="M"><_N1:b xmlns:_N1="N"/></p:a></p:a>)"},
+      // A generated prefix is the first that is not bound where it is needed.
+      {[&] {
+         out->startTag(n, a).startTag(m, b).endTag(m, b).startTag(m, b);
+         out->startTag(m, name("_N3"), a).attribute(n, b, u"1").attribute(name("L"), b, u"2");
+       },
+       R"(<_N1:a xmlns:_N1="N"><_N2:b xmlns:_N2="M"/><_N2:b xmlns:_N2="M">)"
+       R"(<_N3:a _N1:b="1" _N4:b="2" xmlns:_N3="M" xmlns:_N4="L"/></_N2:b></_N1:a>)"},
+  };
+  for (const auto& [write, expected] : cases) EXPECT_EQ(written(write), expected);
+}
+
+// A declaration that gives a tag's own prefix another namespace holds for that tag alone: the names
+// that the host puts in the tag's namespace, in the tag and below it, still read back in it.
+TEST_F(Serializer, ADeclarationOfTheTagsPrefixLeavesOtherNamesTheirNamespace) {
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] {
+         out->startTag(n, p, a).attribute(NAME_NS_XMLNS, NAME_XMLNS, p, u"M").startTag(n, p, b);
+         out->endTag(n, b).endTag(n, a);
+       },
+       R"(<p:a xmlns:p="M"><p:b xmlns:p="N"/></p:a>)"},
+      {[&] { out->startTag(n, none, a).attribute(none, NAME_XMLNS, u"").startTag(n, none, b); },
+       R"(<a xmlns=""><b xmlns="N"/></a>)"},
+      {[&] { out->startTag(n, p, a).attribute(none, NAME_XMLNS, p, u"M").startTag(n, b); },
+       R"(<p:a xmlns:p="M"><_N1:b xmlns:_N1="N"/></p:a>)"},
+      {[&] {
+         out->startTag(n, p, a).attribute(none, NAME_XMLNS, p, u"M").attribute(n, p, b, u"1");
+       },
+       R"(<p:a _N1:b="1" xmlns:p="M" xmlns:_N1="N"/>)"},
+      // Once an attribute has used the prefix, a declaration would move it.
+      {[&] { out->startTag(n, p, a).attribute(n, b, u"1").attribute(none, NAME_XMLNS, p, u"M"); },
+       R"(<p:a p:b="1" xmlns:p="N"/>)"},
+  };
+  for (const auto& [write, expected] : cases) EXPECT_EQ(written(write), expected);
+}
+
+// XML binds xml to its namespace for good, and reserves xmlns for declarations.
+TEST_F(Serializer, GivesTheReservedPrefixesNoOtherNamespace) {
+  const ZRName xml = NAME_XML, xmlns = NAME_XMLNS, xmlNamespace = NAME_NS_XML;
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] {
+         out->startTag(none, a).attribute(xmlNamespace, xml, a, u"en").attribute(m, xml, b, u"1");
+       },
+       R"(<a xml:a="en" _N1:b="1" xmlns:_N1="M"/>)"},
+      {[&] { out->startTag(m, xml, a).startTag(n, xmlns, b).endTag(n, b).endTag(m, a); },
+       R"(<_N1:a xmlns:_N1="M"><_N2:b xmlns:_N2="N"/></_N1:a>)"},
+      {[&] { out->startTag(xmlNamespace, none, a).attribute(xmlNamespace, p, b, u"1"); },
+       R"(<xml:a xml:b="1"/>)"},
+      {[&] {
+         out->startTag(none, a)
+             .attribute(none, xmlns, xml, u"M")
+             .attribute(none, xmlns, xmlns, u"N");
+         out->attribute(none, xmlns, p, xmlNamespace.toString());
+         out->attribute(none, none, xmlns, xmlNamespace.toString());
+         out->attribute(none, xmlns, xml, xmlNamespace.toString()).startTag(xmlNamespace, b);
+       },
+       R"(<a><xml:b/></a>)"},
+      {[&] { out->setPrefix(xml, m), out->startTag(m, a); }, R"(<_N1:a xmlns:_N1="M"/>)"},
+      {[&] { out->setPrefix(xmlns, m), out->startTag(m, xmlns, a); }, R"(<_N1:a xmlns:_N1="M"/>)"},
+      {[&] { out->setPrefix(p, xmlNamespace), out->startTag(xmlNamespace, a); }, R"(<xml:a/>)"},
   };
   for (const auto& [write, expected] : cases) EXPECT_EQ(written(write), expected);
 }
@@ -247,17 +311,46 @@ TEST_F(Saving, EscapesAStoredTextWhereverTheCharacterStands) {
   }
 }
 
-// The top of a document holds one element, and white space and processing instructions beside it.
-// What else a host has put there is left out, so that what is saved loads.
-TEST_F(Saving, WritesAtTheTopOnlyWhatADocumentCanHold) {
+// A host may build a document of several elements, or text beside them, as a record of what it
+// holds: all of it is written, white space at the top as it is.
+TEST_F(Saving, WritesEveryChildOfTheDocument) {
+  const auto fragment = doc.createDocumentFragment();
+  fragment->appendChild(element("c"));
+  fragment->appendChild(text("y"));
+  fragment->appendChild(element("d"));
   doc.appendChild(text("\r\n"));
   doc.appendChild(doc.createProcessingInstruction(u"p"));
-  doc.appendChild(text("x"));
+  doc.appendChild(text("lead"));
   doc.appendChild(element("a", {text("\r")}));
   doc.appendChild(text(" "));
   doc.appendChild(element("b"));
+  doc.appendChild(fragment);
   EXPECT_EQ(utf8(doc.saveXml()),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?p?><a>&#13;</a> ");
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?p?>lead<a>&#13;</a> <b/><c/>y<d/>");
+}
+
+// A saved element keeps its own namespace whatever a declaration among its attributes says of its
+// prefix, and a name keeps the XML namespace only with the prefix xml.
+TEST_F(Saving, KeepsEachNameInItsNamespace) {
+  const auto plain = doc.createElementNS(EMPTY_NAME, name("a"));
+  plain->setAttribute(NAME_XMLNS, u"urn:n");
+  const auto prefixed = doc.createElementNS(name("N"), name("p:a"));
+  prefixed->setAttribute(name("xmlns:p"), u"M");
+  prefixed->setAttribute(NAME_XMLNS, u"M");
+  const auto reserved = element("a");
+  reserved->setAttributeNS(NAME_NS_XML, NAME_XML, name("lang"), u"en");
+  reserved->setAttributeNS(name("urn:z"), NAME_XML, name("x"), 1);
+  reserved->setAttribute(name("xmlns:xml"), u"urn:z");
+  const std::pair<ZRElement*, const char*> cases[] = {
+      {plain, "<a/>"},
+      {prefixed, R"(<p:a xmlns="M" xmlns:p="N"/>)"},
+      {reserved, R"(<a xml:lang="en" _N1:x="1" xmlns:_N1="urn:z"/>)"},
+  };
+  for (const auto& [saved, expected] : cases) EXPECT_EQ(test::xmlOf(doc, saved), expected);
+
+  doc.getParser()->setParserType(NAME_HTML, NAME_HTML);
+  doc.loadXml(u"<html xmlns><p>x</p></html>");
+  EXPECT_EQ(test::xmlOf(doc).substr(0, 43), R"(<html xmlns="http://www.w3.org/1999/xhtml">)");
 }
 
 TEST_F(Saving, FollowsTheHostsNodes) {

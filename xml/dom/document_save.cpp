@@ -1,6 +1,7 @@
 // The walk that writes a tree, and the ways to save.
 
 #include <array>
+#include <optional>
 #include <sstream>
 #include <type_traits>
 
@@ -34,7 +35,7 @@ bool isXmlName(ZRName name) {
 
 // A document uses few attribute names, each many times, so a save reads each name's characters
 // once: a name found good keeps a place by its number.
-class XmlNames {
+class WritableNameCache {
 public:
   bool isWritable(ZRName name) {
     ZRName& known = known_[static_cast<size_t>(ZRNameEnum(name)) % known_.size()];
@@ -70,10 +71,16 @@ public:
   }
 
 private:
+  // The top of a document is written whole, as the host built it or a forgiving load kept it: a
+  // document of several elements, or with text beside them, is what the host asked for. White
+  // space there is written as it is, since a reference would be no white space.
   void writeNodes(ZRNode* root, bool startTagOnly) {
     if (root->getNodeType() != ZRNode::DOCUMENT_NODE) return writeTree(*root, startTagOnly);
     for (ZRNode* node = root->getFirstChild(); node; node = node->getNextSibling()) {
-      if (isDoneAtTop(*node)) continue;
+      if (isWhiteSpaceText(*node)) {
+        out_.ignorableWhitespace(node->getText());
+        continue;
+      }
       writeTree(*node, startTagOnly);
       if (startTagOnly && node->isElementNode()) return;
     }
@@ -96,26 +103,19 @@ private:
     }
   }
 
-  // XML lets the top of a document hold one element, white space and processing instructions. What
-  // else a host, or a load past a forgiven error, has put there is left out with its content, so
-  // that what is saved loads. White space is written as it is: a reference would be no white space.
-  bool isDoneAtTop(ZRNode& node) {
-    const ZRNode::ZRNodeType type = node.getNodeType();
-    if (type == ZRNode::ELEMENT_NODE && !isHostText(node)) return std::exchange(hasRoot_, true);
-    if (type != ZRNode::TEXT_NODE && type != ZRNode::ELEMENT_NODE) return false;
-    const UnicodeString text = node.getText();
-    if (ZRChar::isWhitespace(text)) out_.ignorableWhitespace(text);
-    return true;
+  static bool isWhiteSpaceText(const ZRNode& node) {
+    return node.getNodeType() == ZRNode::TEXT_NODE && ZRChar::isWhitespace(node.getText());
   }
 
-  struct Names {
+  // What a tag is written with: a node's namespace, prefix and local name.
+  struct NodeNames {
     ZRName ns;
     ZRName prefix;
     ZRName local;
   };
 
   // The library's own elements and attributes would answer the same to the calls.
-  static Names namesOf(const ZRNode& node) {
+  static NodeNames namesOf(const ZRNode& node) {
     if (isExactly<ElementNS>(node)) {
       const auto& element = static_cast<const ElementNS&>(node);
       return {element.ElementNS::getNamespaceUri(), element.ElementNS::getPrefix(),
@@ -128,7 +128,7 @@ private:
   // An end tag needs no prefix, so a host's element is asked for its namespace and name alone.
   void writeEndTag(const ZRNode& element) {
     if (isExactly<ElementNS>(element)) {
-      const Names names = namesOf(element);
+      const NodeNames names = namesOf(element);
       out_.endTag(names.ns, names.local);
     } else {
       const ZRName ns = element.getNamespaceUri();
@@ -176,8 +176,8 @@ private:
   }
 
   void writeStartTag(ZRNode& element) {
-    const Names names = namesOf(element);
-    out_.startTag(names.ns, names.prefix, names.local);
+    tag_ = namesOf(element);
+    out_.startTag(tag_.ns, tag_.prefix, tag_.local);
     if (!isLibraryElement(element)) {
       // The host may write to the serializer or its stream from here.
       sendHeldBack();
@@ -190,8 +190,9 @@ private:
   void writeAttribute(const ZRNode& attribute) {
     if constexpr (kOwn) {
       if (const CompactText* text = NodeInternals::plainText(attribute)) {
-        const Names names = namesOf(attribute);
-        if (names_.isWritable(names.local))
+        const NodeNames names = namesOf(attribute);
+        if (writableNames_.isWritable(names.local) &&
+            !contradictsTag(names.ns, names.prefix, names.local, *text))
           out_.attribute(names.ns, names.prefix, names.local, *text);
         return;
       }
@@ -220,9 +221,22 @@ private:
 
   // The name is the attribute's own, or for a compound's member the one made with its name.
   void writeAttribute(const ZRNode& attribute, ZRName name, const UnicodeString& text) {
-    if (names_.isWritable(name))
-      out_.attribute(attribute.getNamespaceUri(), attribute.getPrefix(), name, text);
+    if (!writableNames_.isWritable(name)) return;
+    const ZRName ns = attribute.getNamespaceUri();
+    const ZRName prefix = attribute.getPrefix();
+    if (!contradictsTag(ns, prefix, name, text)) out_.attribute(ns, prefix, name, text);
   }
+
+  // An element keeps its own namespace, whatever a declaration among its attributes says of its
+  // prefix: an HTML root with a valueless xmlns attribute is in the XHTML namespace all the same.
+  template <class Text>
+  bool contradictsTag(ZRName ns, ZRName prefix, ZRName name, const Text& value) const {
+    const std::optional<ZRName> declared = ZRXmlSerializerImpl::declaredPrefix(ns, prefix, name);
+    return declared && *declared == tag_.prefix && textOf(value) != tag_.ns.toString();
+  }
+
+  static UnicodeString textOf(const CompactText& text) { return text.toString(); }
+  static const UnicodeString& textOf(const UnicodeString& text) { return text; }
 
   // Ours can gather the output of many calls.
   void holdBack() {
@@ -235,8 +249,9 @@ private:
 
   Serializer& out_;
   bool cssColors_;
-  XmlNames names_;
-  bool hasRoot_ = false;
+  WritableNameCache writableNames_;
+  // The names of the element whose start tag is being written.
+  NodeNames tag_;
 };
 
 void writeDeclaration(ZRXmlSerializer& out) {

@@ -66,8 +66,13 @@ void ElementReader::addAttribute(const QName& name, ZRName comparedName) {
   Attribute& attribute = attributes_.add(name);
   if ((name.prefix.isEmpty() ? comparedName : name.prefix) != NAME_XMLNS) return;
   attribute.ns = NAME_NS_XMLNS;
-  scopes_->declarePrefix(name.prefix.isEmpty() ? ZRName() : name.localName,
-                         scanner_.names().intern(attributes_.valueOf(attribute)));
+  const ZRName prefix = name.prefix.isEmpty() ? ZRName() : name.localName;
+  const ZRName ns = scanner_.names().intern(attributes_.valueOf(attribute));
+  // xml keeps its namespace, which no other prefix may have, and xmlns is never declared.
+  if (prefix == NAME_XMLNS || (prefix == NAME_XML) != (ns == NAME_NS_XML))
+    scanner_.report(ERR_XML_RESERVED_NAMESPACE, name.toText());
+  else
+    scopes_->declarePrefix(prefix, ns);
 }
 
 // Returns whether it is an empty-element tag.

@@ -73,6 +73,7 @@ constexpr Message kMessages[] = {
     {ERR_XML_UNKNOWN_ENCODING, {u"Unknown or unsupported encoding: ", u"."}},
     {ERR_XML_NOT_XML, {u"No-XML document."}},
     {ERR_XML_ENCODING_CONFLICT, {u"Conflict encoding: ", u"."}},
+    {ERR_XML_RESERVED_NAMESPACE, {u"Invalid namespace declaration: ", u""}},
 };
 
 ZRXmlErrorCode fatalForm(ZRXmlErrorCode code) {

@@ -91,6 +91,7 @@ void ZRXmlSerializerImpl::restart(Target& target, const UnicodeString& encoding)
   closeOutput();
   while (namespaces_.popScope()) {
   }
+  scopes_.resize(1);
   out_.open(target);
   state_ = OUTPUT_SET;
   setEncoding(encoding);
@@ -177,7 +178,7 @@ void ZRXmlSerializerImpl::endDocument() {
 void ZRXmlSerializerImpl::setPrefix(ZRName prefix, ZRName ns) {
   openScope();
   out_.commit();
-  namespaces_.declarePrefix(prefix, ns);
+  if (!isReserved(prefix, ns)) namespaces_.declarePrefix(prefix, ns);
   state_ = PREFIX_DECLARED;
 }
 
@@ -202,18 +203,41 @@ bool ZRXmlSerializerImpl::isTakenInTag(ZRName prefix, ZRName ns) const {
          declarations->getNamespace(prefix) != ns;
 }
 
+// A declaration is the host's, and may rebind the prefix of its own element; but not one that an
+// attribute of the tag, or a declaration before it, gave a namespace.
+bool ZRXmlSerializerImpl::isTakenByAttribute(ZRName prefix, ZRName ns) const {
+  const bool isElements = prefix == namespaces_.getElementPrefix();
+  if (isElements && isElementPrefixUsed_) return ns != namespaces_.getElementNamespace();
+  const ZRNamespaceMap* declarations = namespaces_.getScopeMap(namespaces_.getDepth());
+  if (!declarations || !declarations->hasPrefix(prefix)) return false;
+  const ZRName bound = declarations->getNamespace(prefix);
+  return bound != ns && !(isElements && bound == namespaces_.getElementNamespace());
+}
+
 // An attribute that declares a namespace is written with the tag's other declarations.
 void ZRXmlSerializerImpl::declareFromAttribute(ZRName declared, ZRName bound) {
   // XML cannot bind a prefix to no namespace.
-  const bool isWritable = declared.isEmpty() || !bound.isEmpty();
-  if (isWritable && !isTakenInTag(declared, bound)) namespaces_.declarePrefix(declared, bound);
+  const bool isWritable = (declared.isEmpty() || !bound.isEmpty()) && !isReserved(declared, bound);
+  if (!isWritable || isTakenByAttribute(declared, bound)) return;
+  namespaces_.declarePrefix(declared, bound);
+  if (declared == namespaces_.getElementPrefix()) rebindElement(bound);
+}
+
+// The tag is written in the namespace that the host declared for its prefix, and so its scope has
+// that one: the names below it that the host put in its own namespace are declared anew. The end
+// tag still answers to the host's.
+void ZRXmlSerializerImpl::rebindElement(ZRName ns) {
+  if (ns == namespaces_.getElementNamespace()) return;
+  scopes_.back().hostNamespace = getNamespace();
+  namespaces_.setScopeElement(namespaces_.getElementPrefix(), getName(), ns);
 }
 
 // The prefix that an attribute is written with, declared where it needs to be.
 ZRName ZRXmlSerializerImpl::settleAttributePrefix(ZRName ns, ZRName prefix, bool generate) {
   const bool declares =
       !prefix.isEmpty() && !ns.isEmpty() && (prefix != NAME_XML || ns != NAME_NS_XML);
-  if (generate || (prefix.isEmpty() && !ns.isEmpty()) || (declares && isTakenInTag(prefix, ns)))
+  if (generate || (prefix.isEmpty() && !ns.isEmpty()) ||
+      (declares && (isReserved(prefix, ns) || isTakenInTag(prefix, ns))))
     return attributePrefix(ns);
   if (declares) namespaces_.declarePrefix(prefix, ns);
   return prefix;
@@ -236,9 +260,11 @@ ZRName ZRXmlSerializerImpl::prefixInEffect(ZRName ns) const {
 }
 
 // The underscore keeps clear of the prefixes that people choose, which the rest of the tag may use.
-ZRName ZRXmlSerializerImpl::unusedPrefix() const {
-  for (int number = 1;; ++number) {
-    const ZRName prefix(u"_N" + decimalText(number));
+// The caller binds the prefix, so the next search starts past it.
+ZRName ZRXmlSerializerImpl::unusedPrefix() {
+  int& number = scopes_.back().generatedFloor;
+  for (;;) {
+    const ZRName prefix(u"_N" + decimalText(number++));
     if (namespaces_.lookupNamespaceUri(prefix).isEmpty()) return prefix;
   }
 }

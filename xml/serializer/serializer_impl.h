@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "dazodade/foundation/error.h"
 #include "dazodade/xml/namespaces.h"
@@ -24,7 +26,9 @@ public:
   void setPrefix(ZRName prefix, ZRName ns) override;
   ZRName getPrefix(ZRName ns, bool generate) override;
   int getDepth() override { return namespaces_.getDepth(); }
-  ZRName getNamespace() override { return namespaces_.getElementNamespace(); }
+  ZRName getNamespace() override {
+    return scopes_.back().hostNamespace.value_or(namespaces_.getElementNamespace());
+  }
   ZRName getName() override { return namespaces_.getElementLocalName(); }
   ZRXmlSerializer& startTag(ZRName ns, ZRName prefix, ZRName name) override;
   ZRXmlSerializer& startTag(ZRName ns, ZRName name) override;
@@ -52,6 +56,9 @@ public:
   void sendHeldBack();
   /// Lets go of the output as the next setOutput() would, and throws nothing.
   void dropOutput() noexcept;
+  /// The prefix that an attribute of these names declares, the empty name for the default
+  /// namespace; nothing if it is no declaration.
+  static std::optional<ZRName> declaredPrefix(ZRName ns, ZRName prefix, ZRName name);
 
 private:
   enum State {
@@ -79,12 +86,15 @@ private:
 
   static ZRName nameOf(std::u16string_view text);
   static ZRName nameOf(const CompactText& text);
+  static bool isReserved(ZRName prefix, ZRName ns);
   bool isTakenInTag(ZRName prefix, ZRName ns) const;
+  bool isTakenByAttribute(ZRName prefix, ZRName ns) const;
   void declareFromAttribute(ZRName declared, ZRName bound);
+  void rebindElement(ZRName ns);
   ZRName settleAttributePrefix(ZRName ns, ZRName prefix, bool generate);
   ZRName attributePrefix(ZRName ns);
   ZRName prefixInEffect(ZRName ns) const;
-  ZRName unusedPrefix() const;
+  ZRName unusedPrefix();
 
   void writeDeclarations(const ZRNamespaceMap& declarations);
   template <class Text>
@@ -93,6 +103,17 @@ private:
 
   State state_ = NO_OUTPUT;
   ZRNamespaceManager namespaces_;
+  struct Scope {
+    // A number below which every generated prefix is bound: so a search for one that is not
+    // starts there, and an element with many of them takes linear time.
+    int generatedFloor = 1;
+    // The namespace that the host gave the element, when a declaration among its attributes has
+    // bound its prefix to another: the scope then holds the one that its tag is written in.
+    std::optional<ZRName> hostNamespace;
+  };
+  std::vector<Scope> scopes_ = {Scope{}};
+  // An attribute of the open start tag is written with the element's prefix.
+  bool isElementPrefixUsed_ = false;
   MarkupWriter out_;
   UnicodeString encoding_;
   UnicodeString generator_;
@@ -102,7 +123,25 @@ private:
 
 inline void ZRXmlSerializerImpl::openScope() {
   closeStartTag(false);
-  if (state_ != PREFIX_DECLARED) namespaces_.pushScope();
+  if (state_ == PREFIX_DECLARED) return;
+  namespaces_.pushScope();
+  // What is bound outside stays bound inside.
+  scopes_.push_back({scopes_.back().generatedFloor, std::nullopt});
+}
+
+// XML binds xml to its namespace for good, and no other prefix to that namespace; xmlns is never
+// declared.
+inline bool ZRXmlSerializerImpl::isReserved(ZRName prefix, ZRName ns) {
+  return prefix == NAME_XMLNS || (prefix == NAME_XML) != (ns == NAME_NS_XML);
+}
+
+inline std::optional<ZRName> ZRXmlSerializerImpl::declaredPrefix(ZRName ns, ZRName prefix,
+                                                                 ZRName name) {
+  const bool declares =
+      prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty());
+  if (!declares) return std::nullopt;
+  // xmlns:xmlns would declare the prefix xmlns, not the default namespace.
+  return name == NAME_XMLNS && prefix != NAME_XMLNS ? ZRName() : name;
 }
 
 // False if none was open.
@@ -120,12 +159,14 @@ inline bool ZRXmlSerializerImpl::closeStartTag(bool empty) {
 inline ZRXmlSerializer& ZRXmlSerializerImpl::startTagSub(ZRName ns, ZRName prefix, ZRName name,
                                                          bool generate) {
   // Most elements are bound like their parent, which spares the look-up.
-  const bool isBound = ns == getNamespace() && prefix == namespaces_.getElementPrefix();
+  const bool isBound =
+      ns == namespaces_.getElementNamespace() && prefix == namespaces_.getElementPrefix();
   openScope();
+  isElementPrefixUsed_ = false;
   if (ns.isEmpty()) {
     if (!namespaces_.getDefaultNamespace().isEmpty())
       namespaces_.declarePrefix(EMPTY_NAME, EMPTY_NAME);
-  } else if (generate) {
+  } else if (generate || isReserved(prefix, ns)) {
     prefix = getPrefix(ns, true);
   } else if (!isBound) {
     namespaces_.declarePrefix(prefix, ns);
@@ -148,9 +189,10 @@ void ZRXmlSerializerImpl::attributeSub(ZRName ns, ZRName prefix, ZRName name, co
   // Most attributes have neither a prefix nor a namespace, nor are they called xmlns: nothing is
   // declared for them, and they are written at once.
   if (generate || !prefix.isEmpty() || !ns.isEmpty() || name == NAME_XMLNS) {
-    if (prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (name == NAME_XMLNS && prefix.isEmpty()))
-      return declareFromAttribute(name == NAME_XMLNS ? ZRName() : name, nameOf(value));
+    if (const std::optional<ZRName> declared = declaredPrefix(ns, prefix, name))
+      return declareFromAttribute(*declared, nameOf(value));
     prefix = settleAttributePrefix(ns, prefix, generate);
+    if (!prefix.isEmpty() && prefix == namespaces_.getElementPrefix()) isElementPrefixUsed_ = true;
   }
   out_.writeQualifiedName(" ", prefix, name, "=\"");
   out_.write(value, MarkupWriter::ATTRIBUTE);
@@ -171,6 +213,7 @@ inline ZRXmlSerializer& ZRXmlSerializerImpl::endTag(ZRName ns, ZRName name) {
     state_ = IN_CONTENT;
   }
   namespaces_.popScope();
+  scopes_.pop_back();
   out_.commit();
   return *this;
 }

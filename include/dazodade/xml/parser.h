@@ -72,6 +72,10 @@ enum ZRXmlErrorCode : unsigned short {
   /// The entities have expanded to more than both 8 Mi characters and 100 times the input.
   ERR_XML_EXPANSION_LIMIT = 184,
   ERR_XML_ENCODING_CONFLICT = 185,
+  /// A declaration binds xml to another namespace, another prefix or the default namespace to the
+  /// XML namespace, or declares xmlns (Namespaces in XML 1.0, section 3). A callback that lets it
+  /// pass leaves the declaration unmade.
+  ERR_XML_RESERVED_NAMESPACE = 186,
 
   /// Only an error callback sees these three. Thrown, they are 134, 157 and 158.
   ERR_XML_RECOVERABLE_END_TAG = 513,

@@ -145,6 +145,27 @@ TEST(Package, ReadsUnprefixedAttributesOfPrefixedElements) {
   EXPECT_EQ(package.getRelationshipTargetMode(u"http://h/", book), u"External");
 }
 
+TEST(Package, FindsRelationshipsWhoseNameDiffersInLetterCase) {
+  const std::string sheetRelationships =
+      kRelationships + "<Relationship Id='rId1' Type='t' Target='../drawings/a.xml'/>";
+  const std::string packageRelationships =
+      kRelationships + "<Relationship Id='rId1' Type='t' Target='xl/workbook.xml'/>";
+  ZRZipFile package = packageOf({
+      {"xl/worksheets/Sheet1.xml", ""},
+      {"xl/worksheets/_rels/sheet1.xml.rels", sheetRelationships + "</Relationships>"},
+      {"xl/worksheets/Sheet2.xml", ""},
+      {"xl/worksheets/_rels/SHEET2.XML.RELS", kRelationships + "</Relationships>"},
+      {"xl/worksheets/_rels/Sheet2.xml.rels", sheetRelationships + "</Relationships>"},
+      {"_RELS/.RELS", packageRelationships + "</Relationships>"},
+  });
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", package.getFileEntry(0)),
+            u"xl/drawings/a.xml");
+  // The part of exactly the right name wins over one that differs in letter case.
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", package.getFileEntry(2)),
+            u"xl/drawings/a.xml");
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", nullptr), u"xl/workbook.xml");
+}
+
 TEST(Package, OpensNothingThatAPartNames) {
   const TempDir directory;
   const std::string text = "'file://" + directory.write("secret", "secret").string() + "'";

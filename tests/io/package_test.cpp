@@ -166,6 +166,20 @@ TEST(Package, FindsRelationshipsWhoseNameDiffersInLetterCase) {
   EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", nullptr), u"xl/workbook.xml");
 }
 
+// A relationships part is also sought under other letter cases, which must not cost a walk of
+// the whole package for each part.
+TEST(Package, FindsThatManyPartsHaveNoRelationshipsInLinearTime) {
+  constexpr int kParts = 50'000;
+  std::vector<ZipItem> parts;
+  for (int i = 0; i < kParts; ++i)
+    parts.push_back({"xl/media/image" + std::to_string(i) + ".png", ""});
+  ZRZipFile package = packageOf(parts);
+  int without = 0;
+  for (unsigned i = 0; i < package.getFileEntryCount(); ++i)
+    without += package.getRelationshipTargetFromId(u"rId1", package.getFileEntry(i)).isEmpty();
+  EXPECT_EQ(without, kParts);
+}
+
 TEST(Package, OpensNothingThatAPartNames) {
   const TempDir directory;
   const std::string text = "'file://" + directory.write("secret", "secret").string() + "'";

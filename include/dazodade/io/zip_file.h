@@ -135,6 +135,9 @@ private:
   std::vector<ZRPtr<ZRZipFileEntry>> entries_;
   /// The keys are the entries' own names.
   std::map<std::u16string_view, ZRZipFileEntry*> names_;
+  /// The keys are the names case-folded, each with the first of its entries in the order of
+  /// names_. Made by the first look-up that ignores case.
+  mutable std::map<UnicodeString, ZRZipFileEntry*> foldedNames_;
   ContentTypes contentTypes_ = ContentTypes::UNREAD;
   mutable ZRZipRelationships relationships_;
 };

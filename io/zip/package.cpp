@@ -187,9 +187,11 @@ void ZRZipFile::makeRelationships(ZRZipFileEntry* source, bool /*flag*/) const {
   const ZRUri base(name);
   // Part names compare without regard to ASCII case (ECMA-376 Part 2), and programs that write
   // "Sheet1.xml" beside "_rels/sheet1.xml.rels" exist; a part of exactly the name still wins.
+  // The package's own relationships keep their one exact name.
   const UnicodeString partName = relationshipsPartOf(name);
   ZRZipFileEntry* part = getFileEntry(partName);
-  PartReader::read(part ? part : getFileEntry(partName, true), [&](PartReader& element) {
+  if (!part && source) part = getFileEntry(partName, true);
+  PartReader::read(part, [&](PartReader& element) {
     return readRelationship(element, source ? &base : nullptr, list);
   });
 }

@@ -149,7 +149,9 @@ TEST(Package, FindsRelationshipsWhoseNameDiffersInLetterCase) {
   const std::string sheetRelationships =
       kRelationships + "<Relationship Id='rId1' Type='t' Target='../drawings/a.xml'/>";
   const std::string packageRelationships =
-      kRelationships + "<Relationship Id='rId1' Type='t' Target='xl/workbook.xml'/>";
+      kRelationships +
+      "<Relationship Id='rId1' Target='xl/workbook.xml' Type='http://schemas.openxmlformats.org/"
+      "officeDocument/2006/relationships/officeDocument'/>";
   ZRZipFile package = packageOf({
       {"xl/worksheets/Sheet1.xml", ""},
       {"xl/worksheets/_rels/sheet1.xml.rels", sheetRelationships + "</Relationships>"},
@@ -157,13 +159,16 @@ TEST(Package, FindsRelationshipsWhoseNameDiffersInLetterCase) {
       {"xl/worksheets/_rels/SHEET2.XML.RELS", kRelationships + "</Relationships>"},
       {"xl/worksheets/_rels/Sheet2.xml.rels", sheetRelationships + "</Relationships>"},
       {"_RELS/.RELS", packageRelationships + "</Relationships>"},
+      {"xl/workbook.xml", ""},
   });
   EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", package.getFileEntry(0)),
             u"xl/drawings/a.xml");
   // The part of exactly the right name wins over one that differs in letter case.
   EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", package.getFileEntry(2)),
             u"xl/drawings/a.xml");
-  EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", nullptr), u"xl/workbook.xml");
+  // The package's own are found by their exact name only.
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", nullptr), u"");
+  EXPECT_FALSE(package.getOfficeDocument(nullptr));
 }
 
 // A relationships part is also sought under other letter cases, which must not cost a walk of

@@ -88,7 +88,8 @@ public:
   /// from a part name: "../customXml/item1.xml" of "word/document.xml" is "customXml/item1.xml",
   /// and a ".." at the top of the package goes no higher. A leading '/' stays. If `source` is null,
   /// they are those of the package, whose targets stay as written. They are read from the part
-  /// "_rels/<name>.rels" beside `source`, or from one whose name differs only in letter case.
+  /// "_rels/<name>.rels" beside `source`, or from one whose name differs only in letter case; the
+  /// package's own only from "_rels/.rels" itself.
   const UnicodeString& getRelationshipTargetFromId(const UnicodeString& id,
                                                    ZRZipFileEntry* source = nullptr) const;
   const UnicodeString& getRelationshipTargetFromType(const UnicodeString& type,

@@ -237,7 +237,7 @@ TEST(XlsFormat, GeneralFitsEveryWidthCountingTheSignOnce) {
 }
 
 // Without a section to check the width, General must keep to it by itself.
-TEST(XlsFormat, GeneralNeverOverflowsItsWidth) {
+TEST(XlsFormat, GeneralFillsButNeverOverflowsItsWidth) {
   const double values[] = {1.23456789,  9.99999999, 12345.6789, 123456789.5, 0.123456789,
                            0.000123456, 1.5e-12,    1.5e20,     99999.99999, 1234567.5};
   for (const double magnitude : values) {
@@ -247,6 +247,7 @@ TEST(XlsFormat, GeneralNeverOverflowsItsWidth) {
         UnicodeString out;
         Xls().fmtnum(&cell, width, u"@", out, nullptr);
         EXPECT_LE(out.length(), width) << value << " at width " << width << ": " << out;
+        EXPECT_FALSE(out.isEmpty()) << value << " at width " << width;
       }
     }
   }

@@ -18,9 +18,13 @@ void parseValues(const UnicodeString& text, bool option) {
   const ZRValue value = ZRParser::parse(text);
   require(!value.isLiteralString() || ZRParser::parse(value.toValueText()) == value,
           "a string reads back");
-  // Six digits are written, so a real reads back as its text. Zero may lose its sign.
+  require(!value.isNumeric() || value.isColor() ||
+              (colorValue.getValueType() == value.getValueType() &&
+               colorValue.toValueText() == value.toValueText()),
+          "the colour syntax reads a lone number as the value syntax does");
+  // Six digits are written, so a real reads back as its text.
   const float real = value.isReal() ? value.getRealValue() : 0;
-  require(real == 0 || !std::isfinite(real) ||
+  require(!std::isfinite(real) ||
               ZRParser::parse(value.toValueText()).toValueText() == value.toValueText(),
           "a real reads back");
   (value * colorValue + value / value % value).toCssText();

@@ -1,6 +1,7 @@
 #include "dazodade/values/lang.h"
 
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "dazodade/foundation/char.h"
@@ -39,8 +40,11 @@ UnicodeString withCountry(UnicodeString language, const UnicodeString& country) 
   return language;
 }
 
-std::pair<std::string_view, std::string_view> sortKey(const icu::Locale& locale) {
-  return {locale.getLanguage(), locale.getCountry()};
+// The whole name comes last, so that only equal locales are equivalent: a set keyed by languages
+// keeps "sr", "sr-Latn" and "sr-Cyrl" apart.
+std::tuple<std::string_view, std::string_view, std::string_view, std::string_view> sortKey(
+    const icu::Locale& locale) {
+  return {locale.getLanguage(), locale.getCountry(), locale.getScript(), locale.getName()};
 }
 
 }  // namespace

@@ -185,7 +185,13 @@ void ZRZipFile::makeRelationships(ZRZipFileEntry* source, bool /*flag*/) const {
   if (!list.targetById.empty() || !list.targetByType.empty()) return;
   const UnicodeString& name = source ? source->getFileName() : ZREmptyString::EMPTY_VALUE;
   const ZRUri base(name);
-  PartReader::read(getFileEntry(relationshipsPartOf(name)), [&](PartReader& element) {
+  // Part names compare without regard to ASCII case (ECMA-376 Part 2), and programs that write
+  // "Sheet1.xml" beside "_rels/sheet1.xml.rels" exist; a part of exactly the name still wins.
+  // The package's own relationships keep their one exact name.
+  const UnicodeString partName = relationshipsPartOf(name);
+  ZRZipFileEntry* part = getFileEntry(partName);
+  if (!part && source) part = getFileEntry(partName, true);
+  PartReader::read(part, [&](PartReader& element) {
     return readRelationship(element, source ? &base : nullptr, list);
   });
 }

@@ -78,6 +78,7 @@ void ZRZipFile::open(std::istream* stream, bool owns) {
 
 void ZRZipFile::clear() {
   names_.clear();
+  foldedNames_.clear();
   entries_.clear();
   contentTypes_ = ContentTypes::UNREAD;
   relationships_ = {};
@@ -144,10 +145,15 @@ ZRZipFileEntry* ZRZipFile::getFileEntry(const UnicodeString& name) const {
 
 ZRZipFileEntry* ZRZipFile::getFileEntry(const UnicodeString& name, bool ignoreCase) const {
   if (!ignoreCase) return getFileEntry(name);
-  const auto findFolded = [this](const UnicodeString& sought) -> ZRZipFileEntry* {
+  // Names equal under full case folding are those whose folded forms are equal. Building the index
+  // once keeps a look-up for each part of a large package from walking all the others.
+  if (foldedNames_.empty()) {
     for (const auto& [key, entry] : names_)
-      if (entry->getFileName().caseCompare(sought, U_FOLD_CASE_DEFAULT) == 0) return entry;
-    return nullptr;
+      foldedNames_.emplace(UnicodeString(entry->getFileName()).foldCase(), entry);
+  }
+  const auto findFolded = [this](const UnicodeString& sought) -> ZRZipFileEntry* {
+    const auto found = foldedNames_.find(UnicodeString(sought).foldCase());
+    return found == foldedNames_.end() ? nullptr : found->second;
   };
   ZRZipFileEntry* entry = findFolded(name);
   return entry || name[0] != u'/' ? entry : findFolded(name.tempSubString(1));

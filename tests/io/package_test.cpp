@@ -145,6 +145,46 @@ TEST(Package, ReadsUnprefixedAttributesOfPrefixedElements) {
   EXPECT_EQ(package.getRelationshipTargetMode(u"http://h/", book), u"External");
 }
 
+TEST(Package, FindsRelationshipsWhoseNameDiffersInLetterCase) {
+  const std::string sheetRelationships =
+      kRelationships + "<Relationship Id='rId1' Type='t' Target='../drawings/a.xml'/>";
+  const std::string packageRelationships =
+      kRelationships +
+      "<Relationship Id='rId1' Target='xl/workbook.xml' Type='http://schemas.openxmlformats.org/"
+      "officeDocument/2006/relationships/officeDocument'/>";
+  ZRZipFile package = packageOf({
+      {"xl/worksheets/Sheet1.xml", ""},
+      {"xl/worksheets/_rels/sheet1.xml.rels", sheetRelationships + "</Relationships>"},
+      {"xl/worksheets/Sheet2.xml", ""},
+      {"xl/worksheets/_rels/SHEET2.XML.RELS", kRelationships + "</Relationships>"},
+      {"xl/worksheets/_rels/Sheet2.xml.rels", sheetRelationships + "</Relationships>"},
+      {"_RELS/.RELS", packageRelationships + "</Relationships>"},
+      {"xl/workbook.xml", ""},
+  });
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", package.getFileEntry(0)),
+            u"xl/drawings/a.xml");
+  // The part of exactly the right name wins over one that differs in letter case.
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", package.getFileEntry(2)),
+            u"xl/drawings/a.xml");
+  // The package's own are found by their exact name only.
+  EXPECT_EQ(package.getRelationshipTargetFromId(u"rId1", nullptr), u"");
+  EXPECT_FALSE(package.getOfficeDocument(nullptr));
+}
+
+// A relationships part is also sought under other letter cases, which must not cost a walk of
+// the whole package for each part.
+TEST(Package, FindsThatManyPartsHaveNoRelationshipsInLinearTime) {
+  constexpr int kParts = 50'000;
+  std::vector<ZipItem> parts;
+  for (int i = 0; i < kParts; ++i)
+    parts.push_back({"xl/media/image" + std::to_string(i) + ".png", ""});
+  ZRZipFile package = packageOf(parts);
+  int without = 0;
+  for (unsigned i = 0; i < package.getFileEntryCount(); ++i)
+    without += package.getRelationshipTargetFromId(u"rId1", package.getFileEntry(i)).isEmpty();
+  EXPECT_EQ(without, kParts);
+}
+
 TEST(Package, OpensNothingThatAPartNames) {
   const TempDir directory;
   const std::string text = "'file://" + directory.write("secret", "secret").string() + "'";

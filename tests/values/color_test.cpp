@@ -116,6 +116,15 @@ TEST(ColorSyntax, ReadsTheFunctions) {
     EXPECT_EQ(test::describe(ZRParser::parseColor(text, iccSuffix)), expected) << text;
 }
 
+TEST(ColorSyntax, ReadsALoneNumberAsTheValueParserDoes) {
+  for (const UnicodeString text : {u"1e3", u"-2.5E-3pt", u"-0", u"12pt", u"+7", u"1e3 x", u"- 3"}) {
+    for (const bool iccSuffix : {false, true})
+      EXPECT_EQ(test::describe(ZRParser::parseColor(text, iccSuffix)),
+                test::describe(ZRParser::parse(text)))
+          << text;
+  }
+}
+
 TEST(ColorSyntax, GivesBackWhatIsNoColour) {
   const auto givesText = [](const UnicodeString& text, bool iccSuffix) {
     return ZRParser::parseColor(text, iccSuffix).isUnknownString() &&

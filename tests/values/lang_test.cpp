@@ -1,5 +1,7 @@
 #include "dazodade/values/lang.h"
 
+#include <set>
+
 #include "tests/support/support.h"
 
 namespace DAZodadeNS {
@@ -50,11 +52,18 @@ TEST(Lang, IsTheLocaleItself) {
   EXPECT_TRUE(ZRLang("ger") == german && german == ZRLang("ger") && german != ZRLang("de-CH"));
 }
 
-TEST(Lang, OrderIsByLanguageThenCountry) {
-  EXPECT_TRUE(ZRLang("de") < ZRLang("de-CH"));
-  EXPECT_TRUE(ZRLang("de-CH") < ZRLang("en"));
-  EXPECT_FALSE(ZRLang("de_CH") < ZRLang("de_CH_1901"));
-  EXPECT_TRUE(ZRLang("de_CH") != ZRLang("de_CH_1901"));
+TEST(Lang, OrderIsByLanguageThenCountryThenTheRest) {
+  // In order; each is unequal to the others under both == and <.
+  const ZRLang langs[] = {"de",      "de_CH",   "de_CH_1901", "en",         "sr",
+                          "sr-Cyrl", "sr-Latn", "sr-RS",      "sr-Cyrl-RS", "sr-Latn-RS"};
+  for (const ZRLang& a : langs) {
+    for (const ZRLang& b : langs) {
+      const bool before = &a < &b;
+      EXPECT_EQ(a < b, before) << a.getName() << " < " << b.getName();
+      EXPECT_EQ(a == b, &a == &b) << a.getName() << " == " << b.getName();
+    }
+  }
+  EXPECT_EQ(std::set<ZRLang>(std::begin(langs), std::end(langs)).size(), std::size(langs));
 }
 
 TEST(Script, ComesFromTextOrFromAName) {

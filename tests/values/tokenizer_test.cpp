@@ -156,6 +156,10 @@ TEST(Parser, ReadsTheExponentsThatValueTextWrites) {
       {u"1em", u"real:1em"},
       {u"2ex", u"real:2ex"},
       {u"12", u"int:12"},
+      // No integer is written "-0": that is the real.
+      {u"-0", u"real:-0"},
+      {u" -00 ", u"real:-0"},
+      {u"+0", u"int:0"},
       {u"1e", u"text:1e"},
       {u"2e+", u"text:2e+"},
       {u"1e3 x", u"text:1e3 x"},
@@ -168,7 +172,7 @@ TEST(Parser, ReadsTheExponentsThatValueTextWrites) {
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(describe(ZRParser::parse(text)), value);
 
-  const float magnitudes[] = {1e-5f, 3.25e-7f, 1.5e6f, 4e10f, 1e30f};
+  const float magnitudes[] = {0.0f, 1e-5f, 3.25e-7f, 1.5e6f, 4e10f, 1e30f};
   const ZRUnitType units[] = {UNIT_NUMBER, UNIT_PERCENTAGE, UNIT_EM, UNIT_PT, UNIT_LINES};
   for (const float magnitude : magnitudes) {
     for (const ZRUnitType unit : units) {

@@ -186,15 +186,23 @@ TEST(XlsFormat, GeneralSuitsTheWidth) {
       {0.00001, 4, u"0"},
       {2.0 / 3, 5, u"0.667"},
       {3.14159, 4, u"3.14"},
-      {123.9, 3, u"123"},
+      {123.9, 3, u"124"},
       {12345, 4, u"####"},
       {1234567, 5, u"1E+06"},
+      // An integer part that fills the cell is rounded as a shorter one is, an exact half down;
+      // one that rounding makes too long turns scientific.
+      {12345.6789, 5, u"12346"},
+      {99999.5, 5, u"99999"},
+      {99999.6, 5, u"1E+05"},
+      {-99999.6, 6, u"-1E+05"},
+      {999.6, 3, u"###"},
+      {-1e-10, 1, u"0"},
   };
   for (const auto& [value, width, expected] : cases) {
     Xls::CELLV cell{1, value, {}};
     UnicodeString out;
     Xls().fmtnum(&cell, width, u"@", out, nullptr);
-    EXPECT_EQ(out, expected);
+    EXPECT_EQ(out, expected) << value << " at width " << width;
   }
 }
 
@@ -212,7 +220,7 @@ TEST(XlsFormat, GeneralFitsEveryWidthCountingTheSignOnce) {
        {u"#", u"-1", u"-1", u"-1.2", u"-1.23", u"-1.235", u"-1.2346", u"-1.23457", u"-1.234568",
         u"-1.234568", u"-1.234568", u"-1.234568"}},
       {-12345.6789,
-       {u"#", u"##", u"###", u"####", u"#####", u"-12345", u"-12346", u"-12345.7", u"-12345.68",
+       {u"#", u"##", u"###", u"####", u"#####", u"-12346", u"-12346", u"-12345.7", u"-12345.68",
         u"-12345.68", u"-12345.68", u"-12345.68"}},
       {-123456789.5,
        {u"#", u"##", u"###", u"####", u"#####", u"-1E+08", u"-1E+08", u"-1.2E+08", u"-1.23E+08",
@@ -229,7 +237,7 @@ TEST(XlsFormat, GeneralFitsEveryWidthCountingTheSignOnce) {
 }
 
 // Without a section to check the width, General must keep to it by itself.
-TEST(XlsFormat, GeneralNeverOverflowsItsWidth) {
+TEST(XlsFormat, GeneralFillsButNeverOverflowsItsWidth) {
   const double values[] = {1.23456789,  9.99999999, 12345.6789, 123456789.5, 0.123456789,
                            0.000123456, 1.5e-12,    1.5e20,     99999.99999, 1234567.5};
   for (const double magnitude : values) {
@@ -239,6 +247,7 @@ TEST(XlsFormat, GeneralNeverOverflowsItsWidth) {
         UnicodeString out;
         Xls().fmtnum(&cell, width, u"@", out, nullptr);
         EXPECT_LE(out.length(), width) << value << " at width " << width << ": " << out;
+        EXPECT_FALSE(out.isEmpty()) << value << " at width " << width;
       }
     }
   }

@@ -93,21 +93,21 @@ std::string ConvertExponent(double x, int width) {
   return text + exponentText(exponent);
 }
 
-std::string belowOne(double x, int width) {
-  const int sign = x < 0 ? 1 : 0;
-  if (std::abs(x) < kSmallestFixed) return ConvertExponent(x, width - sign);
-  const bool small = std::abs(x) < kSmall;
-  const int decimals = small ? kMostDecimals : std::min(width - 2, kMostDecimals);
-  std::string text = ConvertFltToStr(x, decimals - sign);
-  if (std::ssize(text) <= width) return text;
-  return small ? ConvertExponent(x, width - sign) : hashes(width);
-}
-
 /// The scientific form of `x` in `width` positions, the minus sign among them.
 std::string scientific(double x, int width) {
   // What does not fit comes back as '#' for the narrower width, or empty.
   std::string text = ConvertExponent(x, x < 0 ? width - 1 : width);
   return text.empty() || text.starts_with('#') ? hashes(width) : text;
+}
+
+std::string belowOne(double x, int width) {
+  const int sign = x < 0 ? 1 : 0;
+  if (std::abs(x) < kSmallestFixed) return scientific(x, width);
+  const bool small = std::abs(x) < kSmall;
+  const int decimals = small ? kMostDecimals : std::min(width - 2, kMostDecimals);
+  std::string text = ConvertFltToStr(x, decimals - sign);
+  if (std::ssize(text) <= width) return text;
+  return small ? scientific(x, width) : hashes(width);
 }
 
 /// The decimals that a number of `length` integer characters, its sign among them, is shown with.
@@ -122,8 +122,13 @@ std::string fromOneUp(double x, int width) {
   const double whole = std::trunc(x);
   if (whole > kLargestFixed) return ConvertExponent(x, std::min(width, kLargeScientificWidth));
   std::string text = integerText(whole);
-  const auto length = static_cast<int>(text.size());
-  if (length == width) return text;
+  auto length = static_cast<int>(text.size());
+  if (length == width) {
+    // Rounded as with decimals; a carry may make it one digit too long.
+    text = ConvertFltToStr(x, 0);
+    length = static_cast<int>(text.size());
+    if (length == width) return text;
+  }
   if (length > width)
     return length < kShortestScientificInteger ? hashes(width) : scientific(x, width);
   // No more decimals than the cell holds after the integer part and the point. A rounding that

@@ -167,6 +167,8 @@ ZRValue ZRParser::parseColor(const UnicodeString& text, bool iccSuffix) {
   ZRTokenizer tokens(text);
   ZRValue first = tokens.nextTokenValueSigned();
   if (first.isNull() || first.isCharacter()) return text;
+  // No colour begins with a number, and a number alone reads as anywhere else, exponent and all.
+  if (first.isNumeric() && !first.isColor()) return parse(text);
   if (atEnd(tokens)) return first;
   const MaybeColor color = readRest(first, tokens, iccSuffix);
   return color ? ZRValue(*color) : ZRValue(text);

@@ -1,5 +1,7 @@
 #include "dazodade/values/parser.h"
 
+#include <cmath>
+
 #include "values/scan.h"
 
 namespace DAZodadeNS {
@@ -26,6 +28,10 @@ ZRValue ZRParser::parse(const UnicodeString& text, ZRTokenizer::TokenizerType ty
     tokens = ZRTokenizer(text, type);
     value = tokens.nextTokenValueExp();
   }
+  // An integer has no -0, so "-0" is the text of the real.
+  const double number = tokens.getTokenNumber();
+  if (value.isInteger() && value.isNumber() && number == 0 && std::signbit(number))
+    value = ZRValue(-0.0f, UNIT_NUMBER);
   if (!value.isNull() && !value.isCharacter() && tokens.nextToken() == ZRTokenizer::TOKEN_END)
     return value;
   return text;

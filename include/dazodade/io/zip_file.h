@@ -87,7 +87,9 @@ public:
   /// name as ZRUri does it, then rid of their dot segments as RFC 3986 section 5.2.4 removes them
   /// from a part name: "../customXml/item1.xml" of "word/document.xml" is "customXml/item1.xml",
   /// and a ".." at the top of the package goes no higher. A leading '/' stays. If `source` is null,
-  /// they are those of the package, whose targets stay as written.
+  /// they are those of the package, whose targets stay as written. They are read from the part
+  /// "_rels/<name>.rels" beside `source`, or from one whose name differs only in letter case; the
+  /// package's own only from "_rels/.rels" itself.
   const UnicodeString& getRelationshipTargetFromId(const UnicodeString& id,
                                                    ZRZipFileEntry* source = nullptr) const;
   const UnicodeString& getRelationshipTargetFromType(const UnicodeString& type,
@@ -134,6 +136,9 @@ private:
   std::vector<ZRPtr<ZRZipFileEntry>> entries_;
   /// The keys are the entries' own names.
   std::map<std::u16string_view, ZRZipFileEntry*> names_;
+  /// The keys are the names case-folded, each with the first of its entries in the order of
+  /// names_. Made by the first look-up that ignores case.
+  mutable std::map<UnicodeString, ZRZipFileEntry*> foldedNames_;
   ContentTypes contentTypes_ = ContentTypes::UNREAD;
   mutable ZRZipRelationships relationships_;
 };

@@ -49,7 +49,8 @@ public:
   bool operator==(const Locale& other) const {
     return getLocale() == other;
   }
-  /// By language, then by country. Unlike ==, it does not look at a script or a variant.
+  /// By language, then by country, then by script, then by the rest of the locale's name. Only
+  /// equal languages are equivalent.
   bool operator<(const ZRLang& other) const;
 
   bool isNullLang() const { return *getLocale().getLanguage() == '\0'; }

@@ -16,7 +16,7 @@ public:
   /// One signed number with its unit, name, quoted string or '#' colour. A number may have an
   /// exponent, as ZRValue::toValueText() writes a real below 1e-4 or from 1e6: "1e-005em" is a real
   /// with UNIT_EM, while "1em" has no exponent. The exponent's sign and whole digits follow the 'e'
-  /// directly: "1e 3" and "1e3.5" stay text.
+  /// directly: "1e 3" and "1e3.5" stay text. "-0" is the real, as toValueText() writes it.
   static ZRValue parse(const UnicodeString& text,
                        ZRTokenizer::TokenizerType type = ZRTokenizer::TOKENIZER_PLAIN);
   /// One name or quoted string.

@@ -1,4 +1,4 @@
-#include "values/colour/keywords.h"
+#include "values/color/keywords.h"
 
 #include <algorithm>
 #include <array>

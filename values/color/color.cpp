@@ -6,7 +6,7 @@
 #include "dazodade/foundation/name_table.h"
 
 #include "foundation/text.h"
-#include "values/colour/keywords.h"
+#include "values/color/keywords.h"
 
 namespace DAZodadeNS {
 namespace {

@@ -122,6 +122,8 @@ void ZRZipFile::walkLocalHeaders() {
 ZRZipFileEntry& ZRZipFile::addEntry() {
   ZRZipFileEntry& entry = *entries_.emplace_back(createZipFileEntry());
   names_.emplace(toView(entry.getFileName()), &entry);
+  // A look-up that ignores case may already have run, from a derived reader's hook.
+  foldedNames_.clear();
   return entry;
 }
 

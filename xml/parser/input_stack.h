@@ -105,6 +105,13 @@ public:
   /// The entity's resource is read next. False if it is no file and does not open.
   bool enterResource(Entity& entity);
   ExpansionGuard& guard() { return guard_; }
+  /// How many entities the character that has just been read belongs to.
+  size_t openEntities() {
+    guard_.advance(place());
+    return guard_.openCount();
+  }
+  /// Whether the input is an entity's resource, not the document.
+  bool isInResource() const { return !outer_.empty(); }
 
   /// Between these calls the input is `text` alone, which is taken to begin at `start`.
   void enterLiteral(std::u16string_view text, Position start);

@@ -168,6 +168,8 @@ TEST(ParserEncodings, HtmlReadsLatin1AsWindows1252) {
         "iso-ir-100", "iso8859-1", "iso88591", "iso_8859-1", "iso_8859-1:1987", "l1", "latin1",
         "us-ascii", "windows-1252", "x-cp1252", " Latin1 ", "WINDOWS-1252"})
     EXPECT_EQ(trace(page(label, "\x96\x81")), read(label, "–\u0081")) << label;
+  expectTraces({{page("cp1252", "\x96"), read("cp1252", "–")}},
+               {.features = {ZRXmlParser::BUILTIN_ENCODINGS_ONLY}});
 
   // The host's own choice of encoding is taken as it stands; its default charset for pages that
   // name none is a label like theirs.

@@ -53,6 +53,9 @@ TEST(HtmlSyntax, SuppliesTheTagsThatWereLeftOut) {
            "<html><head><title>[t]</title></head><body><p>[x]</p></body></html>"},
           {"<!DOCTYPE html> x", "<html><body>[ x]</body></html>"},
           {"<!DOCTYPE html><html>&#169; 2024</html>", "<html><body>[\u00A9 2024]</body></html>"},
+          // White space that a reference gives stays before the head, as typed white space does.
+          {"<!DOCTYPE html><html>&#32;&NewLine;<head></head>&#x0A;<body>x",
+           "<html>[ \n]<head></head>[\n]<body>[x]</body></html>"},
           {"<!DOCTYPE html>&#x41;x", "<html><body>[Ax]</body></html>"},
           {"&#65;<b>", "!142[A]<b></b>"},
           {"<!DOCTYPE html>&copy; 2024", "<html><body>[\u00A9 2024]</body></html>"},
@@ -75,6 +78,7 @@ TEST(HtmlSyntax, AReferenceImpliesTheBodyTokenByToken) {
       {
           {"<!DOCTYPE html><html>&#169;x", "doctype[]<html><body>&#xA9[\u00A9][x]</body></html>"},
           {"<!DOCTYPE html>&copy;", "doctype[]<html><body>&copy[\u00A9]</body></html>"},
+          {"<!DOCTYPE html><html>&#x20;<head>", "doctype[]<html>&#x20[ ]<head></head></html>"},
       },
       reading);
 }

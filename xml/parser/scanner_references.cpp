@@ -60,6 +60,27 @@ void Scanner::readCharacterReference(std::u16string& text) {
   appendCharacter(text, fitsInText ? c : kReplacementCharacter);
 }
 
+bool Scanner::isLookingAtWhitespaceReference() {
+  std::u16string spelling;
+  bool isWhitespace = false;
+  if (input_.accept(u'#')) {
+    spelling = u"#";
+    const int marker = input_.peek();
+    const bool isHexadecimal = marker == 'x' || marker == 'X';
+    if (isHexadecimal) appendCharacter(spelling, input_.get());
+    const std::optional<int> value =
+        readDigits(input_, isHexadecimal ? kHexadecimal : kDecimal, spelling);
+    isWhitespace = value && ZRChar::isWhitespace(*value);
+  } else {
+    spelling = readName();
+    const std::optional<Replacement> replacement = entities_.find(EntityKind::GENERAL, spelling);
+    isWhitespace = input_.peek() == ';' && replacement && !replacement->isExternal() &&
+                   !replacement->text.empty() && isAllWhitespace(replacement->text);
+  }
+  input_.unread(spelling);
+  return isWhitespace;
+}
+
 std::u16string_view Scanner::readEntityName(char16_t sigil) {
   entityName_ = readName();
   if (entityName_.empty()) report(ERR_XML_EMPTY_ENTITY_NAME);

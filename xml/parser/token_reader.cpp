@@ -221,9 +221,11 @@ bool TokenReader::textImpliesElement() const {
 }
 
 // A reference is text too: outside all elements it would be read without the entities that the
-// root brings, and directly inside html it belongs to the body, as the text around it does.
+// root brings, and directly inside html it belongs to the body, as the text around it does, unless
+// it is white space, which may stand before the head.
 bool TokenReader::referenceImpliesElement() {
-  if (!textImpliesElement()) return false;
+  if (!textImpliesElement() || (depth() > 0 && scanner_.isLookingAtWhitespaceReference()))
+    return false;
   if (isAllWhitespace(text_)) text_.clear();
   upcoming_ = Token::IMPLIED_TAG;
   afterImpliedTag_ = Token::REFERENCE;

@@ -141,5 +141,52 @@ TEST(ParserEncodings, NothingIsLostInSilence) {
   }
 }
 
+// A page is read as a browser reads it: a byte-order mark outranks its meta charset, the labels of
+// Latin-1 and ASCII stand for windows-1252, and so do the references to 128 to 159. XML keeps to
+// what its labels and references say.
+TEST(ParserEncodings, HtmlReadsLatin1AsWindows1252) {
+  const auto page = [](const std::string& label, const std::string& body) {
+    return "<html><meta charset='" + label + "'>" + body;
+  };
+  const auto read = [&](const std::string& label, const std::string& body) {
+    return "<html><head><meta charset=" + label + "></meta>[" + body + "]</head></html>";
+  };
+  expectTraces({
+      {"\xEF\xBB\xBF" + page("iso-8859-1", "é"), read("iso-8859-1", "é")},
+      {page("iso-8859-1", "\x93q\x94 \x80\x81\x8D\x8F\x90\x9D\x9F\xA0\xFF"),
+       read("iso-8859-1", "“q” €\u0081\u008D\u008F\u0090\u009DŸ\u00A0ÿ")},
+      {"<html><meta http-equiv=content-type content='text/html; charset=US-ASCII'>\x96",
+       "<html><head><meta http-equiv=content-type content=text/html; charset=US-ASCII></meta>"
+       "[–]</head></html>"},
+      {"<html title='&#150;&#x80;'>&#128;&#129;&#157;&#159;&#160;&#150",
+       "<html title=–€>[€\u0081\u009DŸ\u00A0–]</html>"},
+      {declaring("iso-8859-1", "\x93&#150;"), "<a>[\u0093\u0096]</a>"},
+      {declaring("windows-1252", "\x93&#150;"), "<a>[“\u0096]</a>"},
+  });
+  for (const char* label :
+       {"ansi_x3.4-1968", "ascii", "cp1252", "cp819", "csisolatin1", "ibm819", "iso-8859-1",
+        "iso-ir-100", "iso8859-1", "iso88591", "iso_8859-1", "iso_8859-1:1987", "l1", "latin1",
+        "us-ascii", "windows-1252", "x-cp1252", " Latin1 ", "WINDOWS-1252"})
+    EXPECT_EQ(trace(page(label, "\x96\x81")), read(label, "–\u0081")) << label;
+  expectTraces({{page("cp1252", "\x96"), read("cp1252", "–")}},
+               {.features = {ZRXmlParser::BUILTIN_ENCODINGS_ONLY}});
+
+  // The host's own choice of encoding is taken as it stands; its default charset for pages that
+  // name none is a label like theirs.
+  expectTraces({{"<html>\x93</html>", "<html>[\u0093]</html>"}}, {.encoding = u"ISO-8859-1"});
+  expectTraces({{"<html>\x93</html>", "<html>[“]</html>"}},
+               {.setUp = [](ZRXmlParser& p) { p.setHtmlDefaultCharset(u"latin1"); }});
+
+  // Read again from the start, the page keeps the encoding that it has come to.
+  std::istringstream stream("<html><title>\x93</title><meta charset=latin1>\x93");
+  const ZRPtr<ZRXmlParser> parser = ZRXmlUtil::createXmlParser();
+  parser->setInput(stream, {}, {});
+  traceRest(*parser);
+  EXPECT_EQ(parser->getInputEncoding(), u"ISO-8859-1");
+  parser->rewind();
+  EXPECT_EQ(traceRest(*parser),
+            "<html><head><title>[“]</title><meta charset=latin1></meta>[“]</head></html>");
+}
+
 }  // namespace
 }  // namespace DAZodadeNS

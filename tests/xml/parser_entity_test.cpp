@@ -157,12 +157,44 @@ TEST_F(ExternalEntities, ResolveAgainstTheFileThatDeclaresThem) {
   dir_.write("sub2/x.ent", "<!ENTITY x 'wrong'>");
   dir_.write("doc/dtd/a.dtd", "<!ENTITY t SYSTEM 't.txt'>");
   dir_.write("doc/dtd/t.txt", "T");
+  // The declaration that an internal entity has taken in from a file is made where that entity is
+  // used.
+  dir_.write("doc/sub1/int.ent", "<!ENTITY % ext SYSTEM '../sub2/ext.ent'><!ENTITY % int '%ext;'>");
+  dir_.write("doc/sub2/ext.ent", "<!ENTITY ent SYSTEM 'x.txt'>");
+  dir_.write("doc/x.txt", "beside the document");
+  dir_.write("doc/sub2/x.txt", "beside ext.ent");
   reading_.baseUri = utf16((dir_.path() / "doc").string()) + u"/";
   expectTraces(
       {
           {withSubset("<!ENTITY % pe SYSTEM 'sub1/pe.ent'> %pe; %extpe;", "&x;&g;"),
            "<a>[rightG]</a>"},
+          {withSubset("<!ENTITY % pe SYSTEM 'sub1/int.ent'> %pe; %int;", "&ent;"),
+           "<a>[beside the document]</a>"},
           {"<!DOCTYPE a SYSTEM 'dtd/a.dtd'><a>&t;&t;</a>", "<a>[TT]</a>"},
+      },
+      reading_);
+}
+
+// Outside the internal subset, a value takes in the text of the parameter entities that it names,
+// whose quotation marks are just characters (XML 1.0, section 4.4.5).
+TEST_F(ExternalEntities, AValueIncludesTheParameterEntitiesItNames) {
+  dir_.write("file.txt", "<?xml encoding='UTF-8'?>It's \"é\"");
+  const std::string declarations = R"(
+      <!ENTITY % p "World"> <!ENTITY g "Hello %p;">
+      <!ENTITY % q '"Yes"'> <!ENTITY % r "%q; %q;"> <!ENTITY said 'He said %r;'>
+      <!ENTITY % file SYSTEM "file.txt"> <!ENTITY f "[%file;]">
+      <!ENTITY u "%none; 5%% %p">)";
+  dir_.write("values.dtd", declarations);
+  dir_.write("values.ent", declarations);
+  const std::string uses = "&g;|&said;|&f;|&u;";
+  const std::string expected =
+      "<a>[Hello World|He said \"Yes\" \"Yes\"|[It's \"é\"]|"
+      "%none; 5%% %p]</a>";
+  expectTraces(
+      {
+          {"<!DOCTYPE a SYSTEM 'values.dtd'><a>" + uses + "</a>", expected},
+          {withSubset("<!ENTITY % values SYSTEM 'values.ent'> %values;", uses), expected},
+          {withSubset("<!ENTITY % p 'World'><!ENTITY g 'Hello %p;'>", "&g;"), "<a>[Hello %p;]</a>"},
       },
       reading_);
 }
@@ -191,7 +223,9 @@ TEST_F(ExternalEntities, BombsAreStopped) {
       withSubset(general + "<!ENTITY " + filler, "<b c='&e9;'/>"),
       withSubset(general + "<!ENTITY e0 SYSTEM 'large'>", "&e9;"),
       withSubset(tenfoldEntities("% ", "%") + "<!ENTITY % " + filler + "%e9;", ""),
+      withSubset("<!ENTITY % values SYSTEM 'tenfold.ent'>%values;", ""),
   };
+  dir_.write("tenfold.ent", "<!ENTITY % " + filler + tenfoldEntities("% ", "%"));
   for (const std::string& bomb : bombs) {
     std::istringstream stream(bomb);
     const std::string events = trace(stream, reading_);

@@ -52,11 +52,14 @@ TEST(HtmlSyntax, SuppliesTheTagsThatWereLeftOut) {
           {"<!DOCTYPE html><title>t</title><p>x",
            "<html><head><title>[t]</title></head><body><p>[x]</p></body></html>"},
           {"<!DOCTYPE html> x", "<html><body>[ x]</body></html>"},
-          {"<!DOCTYPE html><html>&#65;x", "<html>[A]<body>[x]</body></html>"},
-          {"<!DOCTYPE html>&#65;x", "<html>[A]<body>[x]</body></html>"},
+          {"<!DOCTYPE html><html>&#169; 2024</html>", "<html><body>[\u00A9 2024]</body></html>"},
+          // White space that a reference gives stays before the head, as typed white space does.
+          {"<!DOCTYPE html><html>&#32;&NewLine;<head></head>&#x0A;<body>x",
+           "<html>[ \n]<head></head>[\n]<body>[x]</body></html>"},
+          {"<!DOCTYPE html>&#x41;x", "<html><body>[Ax]</body></html>"},
           {"&#65;<b>", "!142[A]<b></b>"},
           {"<!DOCTYPE html>&copy; 2024", "<html><body>[\u00A9 2024]</body></html>"},
-          {"<!DOCTYPE html> &#65;", "<html>[A]</html>"},
+          {"<!DOCTYPE html> &#65;", "<html><body>[A]</body></html>"},
           {"<p>1<p>2", "<p>[1]</p>!130<p>[2]</p>"},
           {"x<b>", "!142[x]<b></b>"},
           {"<ul><li>a<li><p>b</UL>", "<ul><li>[a]</li><li><p>[b]</p></li></ul>"},
@@ -65,6 +68,19 @@ TEST(HtmlSyntax, SuppliesTheTagsThatWereLeftOut) {
           {"<b><br><BR></br><br></bra>", "<b><br></br><br></br><br></br>!513<bra></bra></b>"},
       },
       as(NAME_HTML));
+}
+
+// Token by token, a reference is an event of its own, inside the body that it implies.
+TEST(HtmlSyntax, AReferenceImpliesTheBodyTokenByToken) {
+  Reading reading = as(NAME_HTML);
+  reading.byToken = true;
+  expectTraces(
+      {
+          {"<!DOCTYPE html><html>&#169;x", "doctype[]<html><body>&#xA9[\u00A9][x]</body></html>"},
+          {"<!DOCTYPE html>&copy;", "doctype[]<html><body>&copy[\u00A9]</body></html>"},
+          {"<!DOCTYPE html><html>&#x20;<head>", "doctype[]<html>&#x20[ ]<head></head></html>"},
+      },
+      reading);
 }
 
 TEST(HtmlSyntax, RecoversFromMisplacedEndTagsInBalance) {

@@ -190,12 +190,41 @@ void DtdReader::readEntityDeclaration() {
 std::u16string DtdReader::readEntityValue() {
   const auto quote = static_cast<char16_t>(input_.get());
   std::u16string raw;
-  const bool isClosed = scanner_.readQuoted(quote, raw);
+  // The internal subset of a document may not refer to parameter entities inside a declaration.
+  const bool includesEntities = isExternalSubset_ || input_.isInResource();
+  const bool isClosed =
+      includesEntities ? readQuotedIncludingEntities(quote, raw) : scanner_.readQuoted(quote, raw);
   text_.append(1, quote).append(raw).append(isClosed, quote);
   if (!isClosed) scanner_.report(ERR_XML_UNCLOSED_DECLARATION, u"ENTITY");
   std::u16string value;
   scanner_.resolveLiteral(LiteralKind::ENTITY_VALUE, raw, input_.position(), value);
   return value;
+}
+
+// The text of each parameter entity that the value refers to is read in its place, and a quotation
+// mark in it is just a character (XML 1.0, section 4.4.5). Its declarations are thus made where the
+// entity that it defines is used.
+bool DtdReader::readQuotedIncludingEntities(char16_t quote, std::u16string& raw) {
+  const size_t outside = input_.openEntities();
+  for (;;) {
+    raw += input_.takeRun(quote, '%');
+    const int c = input_.get();
+    if (c == kEnd || (c == quote && input_.openEntities() <= outside)) return c == quote;
+    if (c == '%')
+      includeParameterEntity(raw);
+    else
+      appendCharacter(raw, c);
+  }
+}
+
+// After the '%'. What is no reference to a declared entity stays as it is written, as it does in a
+// value that includes none.
+void DtdReader::includeParameterEntity(std::u16string& raw) {
+  const std::u16string name(scanner_.readName());
+  const bool isReference = !name.empty() && input_.accept(u';');
+  if (isReference && scanner_.lookupEntity(EntityKind::PARAMETER, name))
+    return expandParameterEntity(name);
+  raw.append(u"%").append(name).append(isReference ? u";" : u"");
 }
 
 // Returns the system literal.

@@ -44,6 +44,8 @@ private:
 
   void readEntityDeclaration();
   std::u16string readEntityValue();
+  bool readQuotedIncludingEntities(char16_t quote, std::u16string& raw);
+  void includeParameterEntity(std::u16string& raw);
   std::u16string readEntityIdentifiers(const std::u16string& context);
   void readNotation(const std::u16string& context);
 

@@ -42,6 +42,19 @@ constexpr std::pair<ZRNameEnum, Encoding> kEncodingNames[] = {
     {NAME_ISO_8859_16, ISO_8859_16},
 };
 
+// Each is ASCII in lower case, as the WHATWG Encoding Standard lists them.
+constexpr std::u16string_view kWindows1252Labels[] = {
+    u"ansi_x3.4-1968", u"ascii",           u"cp1252",     u"cp819",     u"csisolatin1",
+    u"ibm819",         u"iso-8859-1",      u"iso-ir-100", u"iso8859-1", u"iso88591",
+    u"iso_8859-1",     u"iso_8859-1:1987", u"l1",         u"latin1",    u"us-ascii",
+    u"windows-1252",   u"x-cp1252",
+};
+
+// The white space that the Encoding Standard strips from a label.
+bool isLabelSpace(char16_t c) {
+  return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u' ';
+}
+
 struct Pattern {
   std::string_view bytes;
   Signature signature;
@@ -117,6 +130,14 @@ std::optional<Encoding> findEncoding(const UnicodeString& canonicalName, Encodin
     return encoding;
   }
   return std::nullopt;
+}
+
+bool namesWindows1252(std::u16string_view label) {
+  while (!label.empty() && isLabelSpace(label.front())) label.remove_prefix(1);
+  while (!label.empty() && isLabelSpace(label.back())) label.remove_suffix(1);
+  return std::ranges::any_of(kWindows1252Labels, [&](std::u16string_view known) {
+    return equalsIgnoringAsciiCase(label, known);
+  });
 }
 
 Signature detectSignature(Bytes start, std::optional<Encoding> named) {

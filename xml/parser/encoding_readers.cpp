@@ -39,6 +39,15 @@ constexpr char16_t kIso8859[][0x100 - kFirstMappedByte] = {
 };
 static_assert(std::size(kIso8859) == int(ISO_8859_16) - int(ISO_8859_2) + 1);
 
+// The bytes 0x80 to 0x9F; the others are Latin-1. From index-windows-1252 of the WHATWG Encoding
+// Standard, whose undefined bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D stand for themselves.
+constexpr char16_t kWindows1252[kFirstMappedByte - kFirstNonAscii] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
+};
+
 struct Character {
   char32_t value;
   size_t length;
@@ -101,6 +110,12 @@ struct SingleByte {
   const char16_t* mapping = nullptr;
 };
 
+struct Windows1252 {
+  static constexpr bool kExtendsAscii = true;
+
+  Character operator()(Bytes bytes) const { return {fromWindows1252(bytes[0]), 1}; }
+};
+
 template <std::endian kOrder>
 struct Utf16 {
   static constexpr bool kExtendsAscii = false;
@@ -138,6 +153,7 @@ Decoded withReader(Encoding encoding, const Action& action) {
     case UTF_16BE: return action(Utf16<std::endian::big>());
     case UTF_32LE: return action(Utf32<std::endian::little>());
     case UTF_32BE: return action(Utf32<std::endian::big>());
+    case WINDOWS_1252: return action(Windows1252());
     default:
       if (encoding < ISO_8859_2) return action(SingleByte());
       return action(SingleByte{kIso8859[int(encoding) - int(ISO_8859_2)]});
@@ -181,6 +197,11 @@ Decoded decodeAll(const Reader& read, Bytes bytes, bool isLast, char16_t* out) {
 }
 
 }  // namespace
+
+char16_t fromWindows1252(uint8_t byte) {
+  const bool isMapped = byte >= kFirstNonAscii && byte < kFirstMappedByte;
+  return isMapped ? kWindows1252[byte - kFirstNonAscii] : byte;
+}
 
 Decoded decode(Encoding encoding, Bytes bytes, bool isLast, char16_t* out) {
   return withReader(encoding, [&](auto read) { return decodeAll(read, bytes, isLast, out); });

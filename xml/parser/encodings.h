@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "dazodade/foundation/name.h"
 
@@ -36,6 +37,8 @@ enum class Encoding {
   ISO_8859_14,
   ISO_8859_15,
   ISO_8859_16,
+  /// Read only where a page's label names it, or one that browsers read as it.
+  WINDOWS_1252,
 };
 
 using Bytes = std::span<const uint8_t>;
@@ -49,6 +52,14 @@ bool namesWideEncoding(const UnicodeString& canonicalName);
 
 /// "UTF-16" and "UTF-32" keep the byte order of `current`.
 std::optional<Encoding> findEncoding(const UnicodeString& canonicalName, Encoding current);
+
+/// Whether an HTML page that names `label` is read in windows-1252: the labels that the WHATWG
+/// Encoding Standard gives it, those of ISO-8859-1 and US-ASCII among them.
+bool namesWindows1252(std::u16string_view label);
+
+/// The character that windows-1252 gives `byte`. A byte that it leaves undefined gives the C1
+/// control of the same value, as the Encoding Standard has it.
+char16_t fromWindows1252(uint8_t byte);
 
 /// What the first bytes of an input tell.
 struct Signature {

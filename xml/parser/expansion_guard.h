@@ -31,6 +31,8 @@ public:
   void advance(Place place);
   /// The inputs from `level` on are gone.
   void leave(size_t level);
+  /// How many entities are being read.
+  size_t openCount() const { return open_.size(); }
 
   /// Books a reference to `entity`, unless that would pass the limit.
   bool admit(const Entity& entity);

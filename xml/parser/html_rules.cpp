@@ -115,8 +115,10 @@ void HtmlRules::applyMetaElement(const TagAttributes& attributes, UnicodeString&
   }
   if (charset.isEmpty()) return;
   hasMetaCharset_ = true;
-  // As the HTML standard has it: a page that could be read up to here is not UTF-16 or UTF-32.
-  input_.selectEncoding(input_.wouldTurnWide(charset) ? UnicodeString(u"UTF-8") : charset);
+  // As the HTML standard has it: a byte-order mark outranks the page's word, and a page that could
+  // be read up to here is not UTF-16 or UTF-32.
+  if (input_.hasByteOrderMark()) return;
+  input_.selectHtmlEncoding(input_.wouldTurnWide(charset) ? UnicodeString(u"UTF-8") : charset);
 }
 
 UnicodeString HtmlRules::lowerValueOf(const TagAttributes& attributes, ZRName lowerName) {
@@ -129,7 +131,7 @@ UnicodeString HtmlRules::lowerValueOf(const TagAttributes& attributes, ZRName lo
 
 void HtmlRules::applyDefaultCharset() {
   if (!defaultCharset_.isEmpty() && !hasMetaCharset_ && input_.isEncodingAGuess())
-    input_.selectEncoding(defaultCharset_);
+    input_.selectHtmlEncoding(defaultCharset_);
 }
 
 }  // namespace DAZodadeNS::markup

@@ -98,16 +98,28 @@ void InputStack::rewind() {
   connect(source_);
   requireContent();
   source_.decoder->setEncoding(old.lastEncoding);
-  selectEncoding(old.encodingName);
+  // A page's label that has been read as windows-1252 is read so again.
+  const bool wasWindows1252 = old.lastEncoding == Encoding::WINDOWS_1252;
+  selectEncoding(old.encodingName, wasWindows1252 ? std::optional(old.lastEncoding) : std::nullopt);
 }
 
 bool InputStack::selectEncoding(const UnicodeString& name) {
+  return selectEncoding(name, std::nullopt);
+}
+
+bool InputStack::selectHtmlEncoding(const UnicodeString& label) {
+  const bool isWindows1252 = namesWindows1252(toView(label));
+  return selectEncoding(label,
+                        isWindows1252 ? std::optional(Encoding::WINDOWS_1252) : std::nullopt);
+}
+
+bool InputStack::selectEncoding(const UnicodeString& name, std::optional<Encoding> builtin) {
   Decoder* decoder = source_.decoder.get();
   const UnicodeString previousName =
       std::exchange(source_.encodingName, ZRUtil::getCanonicalEncoding(name));
   if (name.isEmpty() || !decoder || decoder->usesConverter()) return true;
 
-  const std::optional<Encoding> builtin = findEncoding(source_.encodingName, decoder->encoding());
+  if (!builtin) builtin = findEncoding(source_.encodingName, decoder->encoding());
   if (builtin ? builtin == decoder->encoding() : !checkConverter(name)) return true;
 
   if (source_.hasStarted && isWide(decoder->encoding())) {

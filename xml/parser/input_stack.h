@@ -47,11 +47,14 @@ public:
   /// Holds from the first character that has not been looked at. An input that has begun as UTF-16
   /// or UTF-32 stays so. Returns false if `name` contradicts a byte-order mark.
   bool selectEncoding(const UnicodeString& name);
+  /// The same for a label that an HTML page gives, read as browsers read it.
+  bool selectHtmlEncoding(const UnicodeString& label);
   /// Whether `name` would have an input that is read byte by byte read as UTF-16 or UTF-32. An
   /// input that says so of itself is wrong: it could not have been read so far.
   bool wouldTurnWide(const UnicodeString& name) const;
   /// Whether the input is read in a built-in 8-bit encoding that no byte-order mark has settled.
   bool isEncodingAGuess() const;
+  bool hasByteOrderMark() const { return source_.decoder && source_.decoder->hasByteOrderMark(); }
   void setXml11(bool isXml11);
 
   const UnicodeString& encodingName() const { return source_.encodingName; }
@@ -102,6 +105,13 @@ public:
   /// The entity's resource is read next. False if it is no file and does not open.
   bool enterResource(Entity& entity);
   ExpansionGuard& guard() { return guard_; }
+  /// How many entities the character that has just been read belongs to.
+  size_t openEntities() {
+    guard_.advance(place());
+    return guard_.openCount();
+  }
+  /// Whether the input is an entity's resource, not the document.
+  bool isInResource() const { return !outer_.empty(); }
 
   /// Between these calls the input is `text` alone, which is taken to begin at `start`.
   void enterLiteral(std::u16string_view text, Position start);
@@ -151,6 +161,8 @@ private:
   void discardReadAhead();
   void leaveResource();
   bool checkConverter(const UnicodeString& name);
+  /// `builtin` is the encoding that `name` stands for, or null to look it up.
+  bool selectEncoding(const UnicodeString& name, std::optional<Encoding> builtin);
 
   Window window_;
   Source source_;

@@ -105,6 +105,8 @@ public:
   /// After the "&". Returns the name of the entity, which is valid until the next reference is
   /// read; or nothing, if the reference has given characters instead.
   std::u16string_view readReference(std::u16string& text, bool isInAttribute);
+  /// After the "&" of a page. Whether the reference gives nothing but white space; it stays unread.
+  bool isLookingAtWhitespaceReference();
   /// The name and the semicolon after `sigil`, by the rules of XML.
   std::u16string_view readEntityName(char16_t sigil);
   /// Null for an entity that is undefined, unless those count as empty.

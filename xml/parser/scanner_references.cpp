@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "xml/parser/scanner.h"
 
@@ -50,10 +51,34 @@ void Scanner::readCharacterReference(std::u16string& text) {
                                       : ERR_XML_INVALID_CHAR_REFERENCE,
            spelling);
   }
-  const int c = value.value_or(0);
+  // A browser reads the references to 128 to 159 as bytes of windows-1252, as a page typed them.
+  const int written = value.value_or(0);
+  const bool isByte = isHtml && written <= std::numeric_limits<uint8_t>::max();
+  const int c = isByte ? fromWindows1252(uint8_t(written)) : written;
   if (!ZRChar::isValidChar(c)) report(ERR_XML_REFERENCE_TO_NON_CHARACTER, spelling);
   const bool fitsInText = c > 0 && c < kBeyondUnicode && !U_IS_SURROGATE(c);
   appendCharacter(text, fitsInText ? c : kReplacementCharacter);
+}
+
+bool Scanner::isLookingAtWhitespaceReference() {
+  std::u16string spelling;
+  bool isWhitespace = false;
+  if (input_.accept(u'#')) {
+    spelling = u"#";
+    const int marker = input_.peek();
+    const bool isHexadecimal = marker == 'x' || marker == 'X';
+    if (isHexadecimal) appendCharacter(spelling, input_.get());
+    const std::optional<int> value =
+        readDigits(input_, isHexadecimal ? kHexadecimal : kDecimal, spelling);
+    isWhitespace = value && ZRChar::isWhitespace(*value);
+  } else {
+    spelling = readName();
+    const std::optional<Replacement> replacement = entities_.find(EntityKind::GENERAL, spelling);
+    isWhitespace = input_.peek() == ';' && replacement && !replacement->isExternal() &&
+                   !replacement->text.empty() && isAllWhitespace(replacement->text);
+  }
+  input_.unread(spelling);
+  return isWhitespace;
 }
 
 std::u16string_view Scanner::readEntityName(char16_t sigil) {

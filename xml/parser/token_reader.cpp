@@ -153,7 +153,7 @@ bool TokenReader::readToken() {
     case Token::INSTRUCTION: return scanner_.readProcessingInstruction(text_);
     case Token::DECLARATION: return readDeclaration();
     case Token::REFERENCE:
-      if (referenceImpliesRoot()) return false;
+      if (referenceImpliesElement()) return false;
       readReference();
       break;
     case Token::IMPLIED_TAG:
@@ -220,10 +220,12 @@ bool TokenReader::textImpliesElement() const {
   return depth() == 1 && elements_.scopes().getElementLocalName() == NAME_HTML;
 }
 
-// A reference is text too, and would otherwise stand outside all elements, read without the
-// entities that the root brings.
-bool TokenReader::referenceImpliesRoot() {
-  if (depth() > 0 || !textImpliesElement()) return false;
+// A reference is text too: outside all elements it would be read without the entities that the
+// root brings, and directly inside html it belongs to the body, as the text around it does, unless
+// it is white space, which may stand before the head.
+bool TokenReader::referenceImpliesElement() {
+  if (!textImpliesElement() || (depth() > 0 && scanner_.isLookingAtWhitespaceReference()))
+    return false;
   if (isAllWhitespace(text_)) text_.clear();
   upcoming_ = Token::IMPLIED_TAG;
   afterImpliedTag_ = Token::REFERENCE;

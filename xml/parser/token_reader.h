@@ -71,7 +71,7 @@ private:
   bool readText();
   int readCharacterData();
   bool textImpliesElement() const;
-  bool referenceImpliesRoot();
+  bool referenceImpliesElement();
 
   bool readDeclaration();
   bool readMarkedSection();

@@ -127,7 +127,8 @@ public:
     IGNORE_DTD_ERRORS = 3,
     /// An unknown encoding leaves the current one in place.
     ALLOW_UNKNOWN_ENCODING = 4,
-    /// Anything but the Unicode forms, US-ASCII and the ISO 8859 parts is reported as unknown.
+    /// Anything but the Unicode forms, US-ASCII, the ISO 8859 parts and, for an HTML page,
+    /// windows-1252 is reported as unknown.
     BUILTIN_ENCODINGS_ONLY = 5,
     /// getPositionDescription() is empty, and so thrown errors name no position.
     NO_POSITION_DESCRIPTION = 6,

@@ -9,8 +9,8 @@ layers below it (see dazodade_layer() in CMakeLists.txt), so a header of a layer
 A target's include path cannot hide the system's headers, nor a path that climbs out of a folder, so
 the build compiles each layer through `compile`: it runs the compiler with -H, which lists every
 header opened and who opened it, and fails the compilation when a library file includes a header
-that its include path did not give it (a path climbing out of its layer), or, outside platform/
-(--system), a header of the system beyond the C and C++ libraries, ICU, zlib and the compiler's
+that its include path did not give it (a path climbing out of its layer), when a public header
+includes a private one, which is not installed, or, outside platform/ (--system), a header of the system beyond the C and C++ libraries, ICU, zlib and the compiler's
 intrinsics: POSIX, libcurl and libxml2 are for platform/ alone.
 
 `lint` checks the text of FILES against the same rule, as CMake wrote it to RULES
@@ -61,6 +61,11 @@ def layer_of(path):
     return parts[0] if parts and parts[0] in LAYERS else None
 
 
+def public(path):
+    """Whether a path relative to the source tree is that of an installed header."""
+    return PurePosixPath(path).parts[:2] == ("include", "dazodade")
+
+
 # The compile step.
 
 def system_name(path):
@@ -86,16 +91,23 @@ class Compilation:
         real = os.path.realpath(path)
         return os.path.relpath(real, self.root) if real.startswith(self.root + os.sep) else None
 
+    def given(self, header):
+        """Whether the include path holds `header` as the compiler named it. A '..' that climbs
+        back out of a layer's link leads elsewhere than the same path read as text, so the two
+        must meet in one file."""
+        named = os.path.normpath(header)
+        return (os.path.realpath(named) == os.path.realpath(header)
+                and any(named.startswith(root + os.sep) for root in self.roots))
+
     def fault(self, includer, header):
         source = self.in_tree(includer)
         if source is None or layer_of(source) in (None, "hosts"):
             return None
         target = self.in_tree(header)
         if target is not None:
-            if layer_of(target) in (layer_of(source), "common"):
-                return None
-            given = os.path.normpath(header)
-            if any(given.startswith(root + os.sep) for root in self.roots):
+            if public(source) and not public(target):
+                return f"{source} includes {target}: a public header reaches no private one"
+            if layer_of(target) in (layer_of(source), "common") or self.given(header):
                 return None
             return f"{source} includes {target}, which its layer's include path does not hold"
         name = system_name(header)
@@ -118,7 +130,11 @@ def header_lines(errors):
     return headers, "".join(messages)
 
 
-def compile_checked(arguments):
+# The source tree, to which the layers' links under the build tree lead.
+SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
+
+
+def compile_checked(arguments, root=SOURCE_ROOT):
     system = arguments[:1] == ["--system"]
     command = arguments[arguments.index("--") + 1:]
     source = command[command.index("-c") + 1]
@@ -127,7 +143,6 @@ def compile_checked(arguments):
     sys.stderr.write(messages)
     if run.returncode:
         return run.returncode
-    root = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
     compilation = Compilation(command, root, system)
     opened = [source]
     faults = []
@@ -164,6 +179,9 @@ def text_faults(rules, path):
                 continue
             header = match.group(1) or match.group(2)
             header_layer = layer_of(header)
+            if public(path) and header_layer is not None and not header.startswith("dazodade/"):
+                yield f"{path}:{number}: a public header includes {header}, which is private"
+                continue
             if header_layer is None:
                 if match.group(2) and source_layer not in rules["system"] \
                         and not portable_header(header):

@@ -10,8 +10,9 @@ A target's include path cannot hide the system's headers, nor a path that climbs
 the build compiles each layer through `compile`: it runs the compiler with -H, which lists every
 header opened and who opened it, and fails the compilation when a library file includes a header
 that its include path did not give it (a path climbing out of its layer), when a public header
-includes a private one, which is not installed, or, outside platform/ (--system), a header of the system beyond the C and C++ libraries, ICU, zlib and the compiler's
-intrinsics: POSIX, libcurl and libxml2 are for platform/ alone.
+includes a private one, which is not installed, or, outside platform/ (--system), a header of the
+system beyond the C and C++ libraries, ICU, zlib and the compiler's intrinsics: POSIX, libcurl and
+libxml2 are for platform/ alone.
 
 `lint` checks the text of FILES against the same rule, as CMake wrote it to RULES
 (build/PRESET/layers.json): it sees what no compilation here opens, such as a header that no

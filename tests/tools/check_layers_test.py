@@ -38,8 +38,8 @@ CASES = [
      "include/dazodade/foundation/string.h includes foundation/text.h"),
     ("a POSIX header outside platform/", {"foundation/a.cpp": "#include <unistd.h>\n"},
      "foundation/a.cpp includes <unistd.h>"),
-    ("the C++ library, ICU and the C library", {
-        "foundation/a.cpp": "#include <cstdint>\n#include <unicode/uchar.h>\n#include <string.h>\n"},
+    ("the C++ library, ICU and the C library",
+     {"foundation/a.cpp": "#include <cstdint>\n#include <unicode/uchar.h>\n#include <string.h>\n"},
      None),
 ]
 

@@ -1,76 +1,202 @@
 #!/usr/bin/env python3
-"""Fails when a library source includes a header of a layer above its own.
+"""Keeps the layers' includes pointing down.
 
-usage: check_layers.py FILE...
+usage: check_layers.py compile [--system] -- COMPILER ARGUMENT...
+       check_layers.py lint RULES FILE...
 
-A file's layer is its top folder; a public header under include/dazodade/LAYER/ is of that layer.
-Files outside the library's folders (tests, fuzz targets, benchmarks, examples) are skipped.
+The build holds the rule. Each layer is a target whose include path holds its own folder and the
+layers below it (see dazodade_layer() in CMakeLists.txt), so a header of a layer above is not found.
+A target's include path cannot hide the system's headers, nor a path that climbs out of a folder, so
+the build compiles each layer through `compile`: it runs the compiler with -H, which lists every
+header opened and who opened it, and fails the compilation when a library file includes a header
+that its include path did not give it (a path climbing out of its layer), when a public header
+includes a private one, which is not installed, or, outside platform/ (--system), a header of the
+system beyond the C and C++ libraries, ICU, zlib and the compiler's intrinsics: POSIX, libcurl and
+libxml2 are for platform/ alone.
+
+`lint` checks the text of FILES against the same rule, as CMake wrote it to RULES
+(build/PRESET/layers.json): it sees what no compilation here opens, such as a header that no
+source includes or an include in a branch of #if that this system does not take.
 """
 
+import json
+import os
 import re
+import subprocess
 import sys
-from pathlib import PurePosixPath
+from pathlib import Path, PurePosixPath
 
-# What each layer may include besides itself. Crypto stands beside the others on the platform,
-# whose byte-order helpers it uses.
-BELOW = {
-    "platform": set(),
-    "crypto": {"platform"},
-    "foundation": {"platform"},
-    "values": {"foundation", "platform"},
-    "io": {"values", "foundation", "platform"},
-    "xml": {"io", "values", "foundation", "platform"},
+LAYERS = ("platform", "foundation", "values", "crypto", "io", "xml")
+
+# Headers of the C library that ISO C defines: every system has them, so any layer may use them.
+ISO_C = {
+    "assert.h", "complex.h", "ctype.h", "errno.h", "fenv.h", "float.h", "inttypes.h", "iso646.h",
+    "limits.h", "locale.h", "math.h", "setjmp.h", "signal.h", "stdalign.h", "stdarg.h",
+    "stdbool.h", "stddef.h", "stdint.h", "stdio.h", "stdlib.h", "stdnoreturn.h", "string.h",
+    "time.h", "uchar.h", "wchar.h", "wctype.h",
 }
 
-# The references that run upward, each kept inside the one source file that needs it, with the one
-# header it may reach. (A name made from a value needs no include: the name's header declares the
-# value class and takes it through a template.)
-UPWARD = {
-    "values/quoting.cpp": "dazodade/io/uri.h",  # unescaping a URI in a quoted value
-    "values/syntax/link_syntax.cpp": "dazodade/io/uri.h",  # unquoting and unescaping a link's URI
-    "io/zip/part_reader.cpp": "xml/parser/self_contained_parser.h",  # a package reading its XML
-}
-
-# Quoted includes, and the public headers however they are written.
-INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<(dazodade/[^>]+)>)')
+RULE = ("only platform/ includes the system's headers beyond the C and C++ libraries, ICU, zlib "
+        "and the compiler's intrinsics (see docs/architecture.md)")
 
 
-def layer(path):
+def portable_header(name):
+    """Whether a layer outside platform/ may include the system header `name`, as it is written."""
+    return ("." not in name  # the C++ library
+            or name in ISO_C
+            or name.startswith("unicode/")
+            or name in ("zlib.h", "zconf.h")
+            or re.fullmatch(r"\w*intrin\.h|cpuid\.h", name) is not None)
+
+
+def layer_of(path):
+    """The layer of a path relative to the source tree: LAYER, "common" for export.h, or None."""
     parts = PurePosixPath(path).parts
     if parts[:2] == ("include", "dazodade"):
         parts = parts[1:]
     if parts[:1] == ("dazodade",):
         if len(parts) == 2:
             # export.h serves every layer; dazodade.h gathers them all and serves none.
-            return None if parts[1] == "export.h" else "hosts"
+            return "common" if parts[1] == "export.h" else "hosts"
         parts = parts[1:]
-    return parts[0] if parts and parts[0] in BELOW else "outside"
+    return parts[0] if parts and parts[0] in LAYERS else None
 
 
-def allowed(source, header, header_layer, source_layer):
-    if header_layer is None or header_layer in (source_layer, *BELOW[source_layer]):
-        return True
-    return UPWARD.get(source) == header
+def public(path):
+    """Whether a path relative to the source tree is that of an installed header."""
+    return PurePosixPath(path).parts[:2] == ("include", "dazodade")
 
 
-def faults(source):
-    source_layer = layer(source)
-    if source_layer not in BELOW:
+# The compile step.
+
+def system_name(path):
+    """The name by which a header outside the source tree is included, or None for the compiler's
+    and the C++ library's own headers."""
+    if re.search(r"/c\+\+/|/lib/gcc/|/lib/clang/|/lib/llvm-", path):
+        return None
+    name = path.split("/include/", 1)[-1]
+    return re.sub(r"^[\w]+-linux-gnu\w*/", "", name)
+
+
+class Compilation:
+    def __init__(self, arguments, root, system):
+        self.root = root
+        self.system = system
+        self.roots = [os.path.normpath(argument[2:]) for argument in arguments
+                      if argument.startswith("-I") and len(argument) > 2]
+        self.roots += [os.path.normpath(following) for argument, following
+                       in zip(arguments, arguments[1:]) if argument in ("-I", "-isystem")]
+
+    def in_tree(self, path):
+        """The path of a file relative to the source tree, or None."""
+        real = os.path.realpath(path)
+        return os.path.relpath(real, self.root) if real.startswith(self.root + os.sep) else None
+
+    def given(self, header):
+        """Whether the include path holds `header` as the compiler named it. A '..' that climbs
+        back out of a layer's link leads elsewhere than the same path read as text, so the two
+        must meet in one file."""
+        named = os.path.normpath(header)
+        return (os.path.realpath(named) == os.path.realpath(header)
+                and any(named.startswith(root + os.sep) for root in self.roots))
+
+    def fault(self, includer, header):
+        source = self.in_tree(includer)
+        if source is None or layer_of(source) in (None, "hosts"):
+            return None
+        target = self.in_tree(header)
+        if target is not None:
+            if public(source) and not public(target):
+                return f"{source} includes {target}: a public header reaches no private one"
+            if layer_of(target) in (layer_of(source), "common") or self.given(header):
+                return None
+            return f"{source} includes {target}, which its layer's include path does not hold"
+        name = system_name(header)
+        if self.system or name is None or portable_header(name):
+            return None
+        return f"{source} includes <{name}>: {RULE}"
+
+
+def header_lines(errors):
+    """The headers that -H listed, as (depth, path), and the rest of the compiler's messages."""
+    headers, messages, guards = [], [], False
+    for line in errors.splitlines(keepends=True):
+        match = re.match(r"(\.+) (.+)$", line.rstrip("\n"))
+        if match:
+            headers.append((len(match.group(1)), match.group(2)))
+        elif line.startswith("Multiple include guards may be useful for:"):
+            guards = True
+        elif not (guards and os.path.isfile(line.strip())):
+            messages.append(line)
+    return headers, "".join(messages)
+
+
+# The source tree, to which the layers' links under the build tree lead.
+SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
+
+
+def compile_checked(arguments, root=SOURCE_ROOT):
+    system = arguments[:1] == ["--system"]
+    command = arguments[arguments.index("--") + 1:]
+    source = command[command.index("-c") + 1]
+    run = subprocess.run([*command, "-H"], stderr=subprocess.PIPE, check=False)
+    headers, messages = header_lines(run.stderr.decode(errors="replace"))
+    sys.stderr.write(messages)
+    if run.returncode:
+        return run.returncode
+    compilation = Compilation(command, root, system)
+    opened = [source]
+    faults = []
+    for depth, header in headers:
+        del opened[depth:]
+        fault = compilation.fault(opened[-1], header)
+        if fault and fault not in faults:
+            faults.append(fault)
+        opened.append(header)
+    if not faults:
+        return 0
+    for fault in faults:
+        print(f"error: {fault}", file=sys.stderr)
+    output = command[command.index("-o") + 1]
+    Path(output).unlink(missing_ok=True)
+    return 1
+
+
+# The text check.
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+
+
+def text_faults(rules, path):
+    source_layer = layer_of(path)
+    if source_layer in (None, "hosts", "common"):
         return
-    with open(source, encoding="utf-8") as text:
+    below = rules["layers"][source_layer]
+    upward = rules["upward"].get(path, [])
+    with open(path, encoding="utf-8") as text:
         for number, line in enumerate(text, 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
             header = match.group(1) or match.group(2)
-            header_layer = layer(header)
-            if not allowed(source, header, header_layer, source_layer):
-                yield (f"{source}:{number}: {source_layer} includes {header}, "
-                       f"which is {header_layer}")
+            header_layer = layer_of(header)
+            if public(path) and header_layer is not None and not header.startswith("dazodade/"):
+                yield f"{path}:{number}: a public header includes {header}, which is private"
+                continue
+            if header_layer is None:
+                if match.group(2) and source_layer not in rules["system"] \
+                        and not portable_header(header):
+                    yield f"{path}:{number}: {source_layer} includes <{header}>: {RULE}"
+                continue
+            if header_layer in (source_layer, "common", *below) or header in upward:
+                continue
+            yield f"{path}:{number}: {source_layer} includes {header}, which is {header_layer}"
 
 
-def main(sources):
-    found = [fault for source in sources for fault in faults(source)]
+def lint(arguments):
+    with open(arguments[0], encoding="utf-8") as text:
+        rules = json.load(text)
+    found = [fault for path in arguments[1:] for fault in text_faults(rules, path)]
     for fault in found:
         print(fault, file=sys.stderr)
     if found:
@@ -80,4 +206,9 @@ def main(sources):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    if sys.argv[1:2] == ["compile"]:
+        sys.exit(compile_checked(sys.argv[2:]))
+    if sys.argv[1:2] == ["lint"] and len(sys.argv) > 2:
+        sys.exit(lint(sys.argv[2:]))
+    print(__doc__, file=sys.stderr)
+    sys.exit(2)

@@ -112,6 +112,23 @@ void handedOver(const Fixture& /*fixture*/, int round) {
   }
 }
 
+// Two subtrees of one load are two objects, each used on a thread of its own.
+void subtreesApart(const Fixture& /*fixture*/, int /*round*/) {
+  ZRPtr<ZRNode> subtrees[2];
+  {
+    const ZRPtr<ZRDocument> document = new ZRDocument;
+    document->loadXml(u"<doc><a><block/><y>one</y></a><b><block/><y>two</y></b></doc>");
+    ZRElement* root = document->getDocumentElement();
+    for (ZRPtr<ZRNode>& subtree : subtrees) subtree = root->removeChild(root->getFirstChild());
+  }
+  const auto edit = [](ZRPtr<ZRNode> subtree) {
+    for (int i = 0; i < 20; ++i) subtree->appendChild(subtree->getFirstChild());
+    EXPECT_EQ(subtree->getFirstChild()->getLocalName(), NAME_BLOCK);
+  };
+  std::jthread other(edit, std::move(subtrees[1]));
+  edit(std::move(subtrees[0]));
+}
+
 // Run-time names die with the shared table, which the documents of other threads may release.
 void names(int thread) {
   const ZRSharedNameTableRef keep;
@@ -159,7 +176,7 @@ void temporaryFiles(int /*thread*/) {
 TEST(Threads, LoadSaveAndFreeDocumentsWhileOthersUseTheTablesFromAColdStart) {
   const Fixture fixture;
   const std::function<void(const Fixture&, int)> documents[] = {html, mathml, sharedDtd, download,
-                                                                handedOver};
+                                                                handedOver, subtreesApart};
   const std::function<void(int)> others[] = {names, numbers, temporaryFiles};
 
   std::vector<std::function<void(int)>> work;

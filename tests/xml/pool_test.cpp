@@ -120,6 +120,13 @@ TEST(LoadStorage, LastsForANodeThatIsHeldOutsideTheTree) {
       {"first of many",
        [](HostDocument& doc) -> ZRPtr<ZRNode> { return doc.getDocumentElement()->getFirstChild(); },
        kLong},
+      {"moved under a node of the host's",
+       [](HostDocument& doc) -> ZRPtr<ZRNode> {
+         ZRPtr<ZRElement> wrapper = doc.createElement(NAME_BLOCK);
+         wrapper->appendChild(doc.getDocumentElement()->getFirstChild());
+         return wrapper;
+       },
+       kLong},
   };
   for (const auto& [what, keep, text] : cases) {
     ZRPtr<ZRNode> kept;

@@ -175,8 +175,8 @@ void temporaryFiles(int /*thread*/) {
 
 TEST(Threads, LoadSaveAndFreeDocumentsWhileOthersUseTheTablesFromAColdStart) {
   const Fixture fixture;
-  const std::function<void(const Fixture&, int)> documents[] = {html, mathml, sharedDtd, download,
-                                                                handedOver, subtreesApart};
+  const std::function<void(const Fixture&, int)> documents[] = {
+      html, mathml, sharedDtd, download, handedOver, subtreesApart};
   const std::function<void(int)> others[] = {names, numbers, temporaryFiles};
 
   std::vector<std::function<void(int)>> work;

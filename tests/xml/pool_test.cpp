@@ -75,8 +75,9 @@ TEST(LoadStorage, GoesAsItsNodesGoDuringAndAfterTheLoad) {
     std::function<void(ZRDocument&)> afterLoad;
     size_t bound;
   } cases[] = {
-      {"refused", "<root k='v'>" + elements(kElements, "<refused" + attributes + ">text</refused>") +
-                      "</root>",
+      {"refused",
+       "<root k='v'>" + elements(kElements, "<refused" + attributes + ">text</refused>") +
+           "</root>",
        [](ZRDocument&) {}, 200'000},
       {"pruned", "<root>" + elements(kElements, "<e" + attributes + ">text</e>") + "</root>",
        [](ZRDocument& doc) {
@@ -110,7 +111,8 @@ TEST(LoadStorage, LastsForANodeThatIsHeldOutsideTheTree) {
     std::function<ZRPtr<ZRNode>(HostDocument&)> keep;
     UnicodeString text;
   } cases[] = {
-      {"removed", [](HostDocument& doc) {
+      {"removed",
+       [](HostDocument& doc) {
          ZRElement* root = doc.getDocumentElement();
          return root->removeChild(root->getFirstChild());
        },

@@ -170,10 +170,8 @@ public:
   }
   template <class... Classes>
   static NodePool* poolOf(const ZRNode& node, ClassList<Classes...> /*list*/) {
-    bool isPooled = false;
-    (void)((isExactly<Classes>(node) && (isPooled = static_cast<const Classes&>(node).isPooled_,
-                                         true)) ||
-           ...);
+    const bool isPooled =
+        ((isExactly<Classes>(node) && static_cast<const Classes&>(node).isPooled_) || ...);
     return isPooled ? &NodePool::of(&node) : nullptr;
   }
 

@@ -96,7 +96,7 @@ private:
     NodePool* pool;
     Block* previous;
     Block* next;
-    // The pieces that are alive, and while the block is being cut, all that it could still hand out.
+    // The pieces that are alive, and while the block is being cut, all it could still hand out.
     std::atomic<int64_t> pieces;
     size_t size;
     bool holdsNodes;

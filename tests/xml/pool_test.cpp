@@ -47,10 +47,12 @@ public:
   ZRPtr<ZRElement> createElementNS(ZRName ns, ZRName prefix, ZRName localName) override {
     if (localName == name("root")) return new HostRoot(this, ns, prefix, localName);
     // A host's factory may make more than the load asks for, and keep it.
-    if (localName == NAME_BLOCK) made = ZRDocument::createElementNS(ns, prefix, localName);
+    if (keepsMade && localName == NAME_BLOCK)
+      made = ZRDocument::createElementNS(ns, prefix, localName);
     return ZRDocument::createElementNS(ns, prefix, localName);
   }
 
+  bool keepsMade = false;
   ZRPtr<ZRElement> made;
 };
 
@@ -110,6 +112,7 @@ TEST(LoadStorage, LastsForANodeThatIsHeldOutsideTheTree) {
     const char* what;
     std::function<ZRPtr<ZRNode>(HostDocument&)> keep;
     UnicodeString text;
+    bool keepsMade = false;
   } cases[] = {
       {"removed",
        [](HostDocument& doc) {
@@ -118,7 +121,7 @@ TEST(LoadStorage, LastsForANodeThatIsHeldOutsideTheTree) {
        },
        kLong},
       {"made and not attached",
-       [](HostDocument& doc) -> ZRPtr<ZRNode> { return std::move(doc.made); }, u""},
+       [](HostDocument& doc) -> ZRPtr<ZRNode> { return std::move(doc.made); }, u"", true},
       {"first of many",
        [](HostDocument& doc) -> ZRPtr<ZRNode> { return doc.getDocumentElement()->getFirstChild(); },
        kLong},
@@ -130,10 +133,11 @@ TEST(LoadStorage, LastsForANodeThatIsHeldOutsideTheTree) {
        },
        kLong},
   };
-  for (const auto& [what, keep, text] : cases) {
+  for (const auto& [what, keep, text, keepsMade] : cases) {
     ZRPtr<ZRNode> kept;
     {
       const ZRPtr<HostDocument> doc = new HostDocument;
+      doc->keepsMade = keepsMade;
       doc->loadXml(u"<r><block k='" + kLong + u"'>" + kLong + u"</block>" + utf16(tail));
       kept = keep(*doc);
     }

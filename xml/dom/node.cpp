@@ -152,6 +152,7 @@ void ZRNode::operator delete(ZRNode* node, std::destroying_delete_t, std::align_
 }
 
 void ZRNode::clearLinks() {
+  if (parent_) NodeInternals::noteUnlink(*this);
   parent_ = nextSibling_ = previousSibling_ = nullptr;
 }
 

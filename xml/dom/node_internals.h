@@ -128,9 +128,14 @@ public:
   static void noteLink(const ZRNode& parent, const ZRNode& child) {
     NodePool* childPool = pool(child);
     NodePool* parentPool = pool(parent);
+    if (childPool) childPool->noteAttached();
     if (childPool == parentPool) return;
     if (childPool && &parent != parent.ownerDocument_) childPool->needVisits();
     if (parentPool) parentPool->needVisits();
+  }
+  /// A node loses its parent: it may now outlive the tree, on another thread.
+  static void noteUnlink(const ZRNode& node) {
+    if (NodePool* home = pool(node)) home->needVisits();
   }
   /// Before a node takes storage that its destructor frees.
   static void noteOwnStorage(const ZRNode& node) {
@@ -145,10 +150,8 @@ public:
     if (!home) return false;
     for (ZRNode* child = first; child; child = child->getNextSiblingFast())
       if (pool(*child) != home) return false;
-    const bool isReleased = home->releaseIfOnlyTheTreeHolds([](void* slot) {
-      const auto* node = static_cast<const ZRNode*>(slot);
-      return node->parent_ && node->getRefCount() == 1;
-    });
+    const bool isReleased = home->releaseIfOnlyTheTreeHolds(
+        [](void* node) { return static_cast<ZRNode*>(node)->getRefCount() == 1; });
     if (isReleased) document.lastChild_ = nullptr;
     return isReleased;
   }

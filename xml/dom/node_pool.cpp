@@ -96,6 +96,7 @@ NodePool::~NodePool() {
 void* NodePool::allocateNode(size_t size) {
   const size_t words = roundUp(size, kWord) / kWord;
   char* slot = take(nodes_, kWord * (1 + words), kWord, true);
+  ++made_;
   const auto offset = static_cast<uintptr_t>(slot - reinterpret_cast<char*>(nodes_.block));
   const uintptr_t header = offset << kOffsetShift | words << kSizeShift;
   std::memcpy(slot, &header, kWord);

@@ -8,17 +8,22 @@
 //
 // The rule for freeing a tree without a visit of each node. Once the load is over, the document
 // may free all the blocks of its tree's pool at once, running no destructor, when that is all that
-// a visit of each node would do: every living node of the pool is in the tree and held by its
+// a visit of each node would do: every node that the pool has made is in the tree and held by its
 // parent alone, no node of it is linked with a node from elsewhere (but for a child of the
-// document), and no node owns storage beyond its pool's. These make it knowable:
+// document), and no node owns storage beyond its pool's. Then no other thread can be giving back a
+// piece of the pool while the document looks at its blocks: a node that left the tree, or never
+// joined it, is an object of its own, which may die on any thread. These make it knowable:
+//  - allocateNode() counts each node made, and NodeInternals::noteLink() each one that joins a
+//    parent while the pool is open, both on the loading thread alone, so the two counts differ if
+//    a node made by the load was never attached;
+//  - a node that loses its parent goes through ZRNode::clearLinks(), which marks the pool
+//    (NodeInternals::noteUnlink());
 //  - a child or an attribute joins its parent through NodeInternals::noteLink(), which marks the
 //    pool when the two are not of the same one;
 //  - a node takes storage that its destructor frees only after NodeInternals::noteOwnStorage(),
 //    which marks the pool too;
-//  - a node and a text give their piece back as they die (freeNode(), giveBackText()), so that
-//    the pool knows which of its nodes are alive;
-//  - releaseIfOnlyTheTreeHolds() checks of each living node that it has a parent and a count of
-//    one: one that a host holds has two, one that it took out of the tree has no parent.
+//  - releaseIfOnlyTheTreeHolds() checks of each node that it has a count of one: one that a host
+//    holds has two.
 // A marked pool, or one that fails the check, has its tree taken apart node by node, as the heap's.
 
 #pragma once
@@ -55,7 +60,8 @@ public:
   /// The pool of a node that allocateNode() made room for.
   static NodePool& of(const void* node) { return *blockOf(node)->pool; }
 
-  /// Room for one node, which must be built there at once; it counts until freeNode().
+  /// Room for one node, which must be built there at once; it counts until freeNode(). Only the
+  /// loading thread makes nodes.
   void* allocateNode(size_t size);
   /// After the destructor of a node of a pool.
   static void freeNode(void* node);
@@ -77,15 +83,23 @@ public:
   void close();
   bool isOpen() const { return isOpen_.load(std::memory_order_relaxed); }
 
-  /// A node of the pool is linked with a node from elsewhere, or has storage of its own: the tree
-  /// must be taken apart node by node.
+  /// A node of the pool has got a parent. Only what joins while the pool is open, on the loading
+  /// thread, counts: after that only a node that was never attached, or that lost its parent, can
+  /// join.
+  void noteAttached() {
+    if (isOpen()) ++attached_;
+  }
+  /// A node of the pool has lost its parent, or is linked with a node from elsewhere, or has
+  /// storage of its own: the tree must be taken apart node by node.
   void needVisits() { needsVisits_.store(true, std::memory_order_relaxed); }
 
-  /// If `isOnlyInTree(node)` holds for each living node, and the pool needs no visits, frees them
-  /// all, and so the pool, without visiting their children or destructors.
+  /// If every node that the pool has made was attached during the load, the pool needs no visits,
+  /// and `isOnlyInTree(node)` holds for each living node, frees them all, and so the pool, without
+  /// visiting their children or destructors.
   template <class Test>
   bool releaseIfOnlyTheTreeHolds(const Test& isOnlyInTree) {
-    if (isOpen() || needsVisits_.load(std::memory_order_relaxed) || !everyLivingNode(isOnlyInTree))
+    if (isOpen() || needsVisits_.load(std::memory_order_relaxed) || attached_ != made_ ||
+        !everyLivingNode(isOnlyInTree))
       return false;
     freeAll();
     return true;
@@ -156,6 +170,9 @@ private:
 
   // One for each block, and one while the pool is open.
   std::atomic<int64_t> count_ = 1;
+  // Written by the loading thread while the pool is open.
+  int64_t made_ = 0;
+  int64_t attached_ = 0;
   std::atomic<bool> needsVisits_ = false;
   std::atomic<bool> isOpen_ = true;
   Region nodes_ = {};

@@ -96,7 +96,7 @@ TEST(LoadStorage, GoesAsItsNodesGoDuringAndAfterTheLoad) {
     const ZRPtr<HostDocument> doc = new HostDocument;
     doc->loadXml(text);
     afterLoad(*doc);
-    EXPECT_LT(heapInUse() - before, bound) << what;
+    EXPECT_LT(heapInUse(), before + bound) << what;
   }
   const ZRPtr<HostDocument> doc = new HostDocument;
   doc->loadXml(u"<root>" + utf16(parts) + u"</root>");

@@ -112,6 +112,73 @@ void handedOver(const Fixture& /*fixture*/, int round) {
   }
 }
 
+// Two subtrees of one load are two objects, each used on a thread of its own.
+void subtreesApart(const Fixture& /*fixture*/, int /*round*/) {
+  ZRPtr<ZRNode> subtrees[2];
+  {
+    const ZRPtr<ZRDocument> document = new ZRDocument;
+    document->loadXml(u"<doc><a><block/><y>one</y></a><b><block/><y>two</y></b></doc>");
+    ZRElement* root = document->getDocumentElement();
+    for (ZRPtr<ZRNode>& subtree : subtrees) subtree = root->removeChild(root->getFirstChild());
+  }
+  const auto edit = [](ZRPtr<ZRNode> subtree) {
+    for (int i = 0; i < 20; ++i) subtree->appendChild(subtree->getFirstChild());
+    EXPECT_EQ(subtree->getFirstChild()->getLocalName(), NAME_BLOCK);
+  };
+  std::jthread other(edit, std::move(subtrees[1]));
+  edit(std::move(subtrees[0]));
+}
+
+// A host's factory may make, during a load, elements that it keeps for itself.
+class KeepingDocument : public ZRDocument {
+public:
+  explicit KeepingDocument(bool keeps) : keeps_(keeps) {}
+
+  using ZRDocument::createElementNS;
+  ZRPtr<ZRElement> createElementNS(ZRName ns, ZRName prefix, ZRName localName) override {
+    if (keeps_ && localName == NAME_BLOCK)
+      for (int i = 0; i < 4'000; ++i)
+        kept.emplace_back(ZRDocument::createElementNS(ns, prefix, localName));
+    return ZRDocument::createElementNS(ns, prefix, localName);
+  }
+
+  std::vector<ZRPtr<ZRNode>> kept;
+
+private:
+  bool keeps_;
+};
+
+// What a host takes from a loaded document, a subtree taken out or elements that its factory made
+// and never attached, is an object of its own: it may die on one thread while the document dies on
+// another.
+void partsAndDocumentApart(const Fixture& /*fixture*/, int round) {
+  std::u16string xml = u"<doc><a><block/>";
+  for (int i = 0; i < 4'000; ++i) xml += u"<e k='v'>text</e>";
+  xml += u"</a>";
+  for (int i = 0; i < 4'000; ++i) xml += u"<e k='v'>text</e>";
+  xml += u"</doc>";
+  const std::function<std::vector<ZRPtr<ZRNode>>(KeepingDocument&)> takes[] = {
+      [](KeepingDocument& document) {
+        ZRElement* root = document.getDocumentElement();
+        return std::vector<ZRPtr<ZRNode>>{root->removeChild(root->getFirstChild())};
+      },
+      [](KeepingDocument& document) { return std::exchange(document.kept, {}); },
+  };
+  for (int turn = 0; turn < 8; ++turn) {
+    const int way = (round + turn) % 2;
+    ZRPtr<KeepingDocument> document = new KeepingDocument(way == 1);
+    document->loadXml(UnicodeString(xml.data(), static_cast<int32_t>(xml.size())));
+    std::vector<ZRPtr<ZRNode>> taken = takes[way](*document);
+    std::barrier both(2);
+    std::jthread other([&both, taken = std::move(taken)]() mutable {
+      both.arrive_and_wait();
+      taken.clear();
+    });
+    both.arrive_and_wait();
+    const ZRPtr<KeepingDocument> last = std::move(document);
+  }
+}
+
 // Run-time names die with the shared table, which the documents of other threads may release.
 void names(int thread) {
   const ZRSharedNameTableRef keep;
@@ -158,8 +225,8 @@ void temporaryFiles(int /*thread*/) {
 
 TEST(Threads, LoadSaveAndFreeDocumentsWhileOthersUseTheTablesFromAColdStart) {
   const Fixture fixture;
-  const std::function<void(const Fixture&, int)> documents[] = {html, mathml, sharedDtd, download,
-                                                                handedOver};
+  const std::function<void(const Fixture&, int)> documents[] = {
+      html, mathml, sharedDtd, download, handedOver, subtreesApart, partsAndDocumentApart};
   const std::function<void(int)> others[] = {names, numbers, temporaryFiles};
 
   std::vector<std::function<void(int)>> work;

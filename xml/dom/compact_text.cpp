@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "xml/dom/node_pool.h"
+
 namespace DAZodadeNS {
 
 // No early exit, so that the compiler can look at many units at a time.
@@ -17,7 +19,7 @@ bool CompactText::fitsLatin1(std::u16string_view text) {
 CompactText::CompactText(std::u16string_view text) : isLatin1_(fitsLatin1(text)) {
   const size_t size = unitsSize(text.size());
   copyUnits(text, size <= kInlineSize ? storeInline(text.size())
-                                      : storeInBlock(::operator new(size), text.size(), true));
+                                      : storeInBlock(::operator new(size), text.size(), 0));
 }
 
 CompactText::CompactText(CompactText&& other) noexcept
@@ -33,7 +35,13 @@ CompactText& CompactText::operator=(CompactText&& other) noexcept {
 }
 
 CompactText::~CompactText() {
-  if (!isInline() && block().isOwned) ::operator delete(block().units);
+  if (isInline()) return;
+  const Block stored = block();
+  if (stored.poolOffset == 0)
+    ::operator delete(stored.units);
+  else
+    NodePool::giveBackText(stored.units, unitsSize(static_cast<size_t>(stored.length)),
+                           stored.poolOffset);
 }
 
 UnicodeString CompactText::toString() const {
@@ -63,8 +71,8 @@ bool CompactText::storeInlineLatin1(std::u16string_view text) {
   return true;
 }
 
-void* CompactText::storeInBlock(void* units, size_t length, bool isOwned) {
-  const Block stored = {units, static_cast<int32_t>(length), isOwned};
+void* CompactText::storeInBlock(void* units, size_t length, uint16_t poolOffset) {
+  const Block stored = {units, static_cast<int32_t>(length), poolOffset};
   std::memcpy(storage_, &stored, sizeof stored);
   inlineLength_ = kInBlock;
   return units;

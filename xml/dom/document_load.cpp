@@ -64,7 +64,7 @@ void ZRDocument::loadXml(const UnicodeString& text, ZRNode* parent) {
 // hook that loads through a parser of its own, and goes on afterwards.
 void ZRDocument::endUnfinishedLoad() {
   const ZRMutex guard(lock_);
-  if (loader_ && !loader_->isStepping()) std::exchange(loader_, nullptr)->end();
+  if (treeBuilder_ && !treeBuilder_->isStepping()) std::exchange(treeBuilder_, nullptr)->end();
 }
 
 void ZRDocument::doLoad(ZRNode* parent, bool pull) {
@@ -74,10 +74,10 @@ void ZRDocument::doLoad(ZRNode* parent, bool pull) {
 
   // A hook may include another input, through a parser of its own. The load that called it then
   // goes on.
-  auto interrupted = std::exchange(loader_, loader);
+  auto interrupted = std::exchange(treeBuilder_, loader);
   if (interrupted && !interrupted->isStepping()) interrupted.reset();
   const ScopeExit resume([&] {
-    if (interrupted) loader_ = std::move(interrupted);
+    if (interrupted) treeBuilder_ = std::move(interrupted);
   });
 
   // A load of the whole tree makes its nodes in storage of their own, which goes when they all
@@ -96,18 +96,18 @@ void ZRDocument::doLoad(ZRNode* parent, bool pull) {
 
 ZRNode* ZRDocument::loadNextNode() {
   const ZRMutex guard(lock_);
-  const std::shared_ptr<TreeBuilder> loader = loader_;
+  const std::shared_ptr<TreeBuilder> loader = treeBuilder_;
   if (!loader) return nullptr;
   loader->forgetDiscardedElements();
   return loader->step();
 }
 
 ZRNode* ZRDocument::getLastLoadingNode() const {
-  return loader_ ? loader_->lastNode() : nullptr;
+  return treeBuilder_ ? treeBuilder_->lastNode() : nullptr;
 }
 
 void ZRDocument::abort() {
-  if (const auto loader = std::exchange(loader_, nullptr)) loader->halt();
+  if (const auto loader = std::exchange(treeBuilder_, nullptr)) loader->halt();
 }
 
 }  // namespace DAZodadeNS

@@ -140,7 +140,7 @@ void ZRNode::operator delete(ZRNode* node, std::destroying_delete_t) {
   void* start = dynamic_cast<void*>(node);
   node->~ZRNode();
   if (pool)
-    pool->removeNode();
+    NodePool::freeNode(start);
   else
     ::operator delete(start);
 }

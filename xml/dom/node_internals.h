@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -68,6 +69,13 @@ void forEachAttribute(const ZRNode& node, const Action& action) {
   });
 }
 
+template <class... Classes>
+struct ClassList {};
+
+/// The classes whose nodes a load makes in its pool, each with a flag isPooled_ that says so. The
+/// first are the most common.
+using PooledClasses = ClassList<ElementNS, ZRTextNode, Attr, AttrNS, Element>;
+
 class NodeInternals {
 public:
   /// No other thread can know a new node, so its first reference needs no atomic operation.
@@ -78,14 +86,14 @@ public:
     return ZRPtr<Node>::adopt(node);
   }
 
-  /// In `pool` if there is one. Only the library's element, attribute and text classes go there.
+  /// In `pool` if there is one. Only the classes of PooledClasses go there.
   template <class Node, class... Arguments>
   static ZRPtr<Node> make(NodePool* pool, Arguments&&... arguments) {
     if (!pool) return make<Node>(std::forward<Arguments>(arguments)...);
+    static_assert(isListed<Node>(PooledClasses()), "pool() would not find the node's pool");
     static_assert(sizeof(Node) <= NodePool::kLargestNode);
     static_assert(alignof(Node) <= alignof(NodePool*));
     auto* node = new (pool->allocateNode(sizeof(Node))) Node(std::forward<Arguments>(arguments)...);
-    pool->addNode();
     node->isPooled_ = true;
     static_cast<ZRNode*>(node)->incrementRefCount();
     return ZRPtr<Node>::adopt(node);
@@ -112,16 +120,7 @@ public:
   }
 
   /// The pool that a node lives in, or null for the heap.
-  static NodePool* pool(const ZRNode& node) {
-    bool isPooled = false;
-    if (isLibraryElement(node))
-      isPooled = static_cast<const Element&>(node).isPooled_;
-    else if (isExactly<ZRTextNode>(node))
-      isPooled = static_cast<const ZRTextNode&>(node).isPooled_;
-    else if (isLibraryAttribute(node))
-      isPooled = static_cast<const Attr&>(node).isPooled_;
-    return isPooled ? &NodePool::of(&node) : nullptr;
-  }
+  static NodePool* pool(const ZRNode& node) { return poolOf(node, PooledClasses()); }
 
   // What decides whether a tree can be freed without a visit of each node: see NodePool.
 
@@ -134,6 +133,7 @@ public:
     if (childPool && &parent != parent.ownerDocument_) childPool->needVisits();
     if (parentPool) parentPool->needVisits();
   }
+  /// A node loses its parent: it may now outlive the tree, on another thread.
   static void noteUnlink(const ZRNode& node) {
     if (NodePool* home = pool(node)) home->needVisits();
   }
@@ -166,6 +166,17 @@ public:
   static int storedLine(const ZRElement& element) { return element.sourceLine_; }
   static int storedColumn(const ZRElement& element) { return element.sourceColumn_; }
   static bool& isAskedByLookup(const Element& element) { return element.isAskedByLookup_; }
+
+  template <class Node, class... Classes>
+  static constexpr bool isListed(ClassList<Classes...> /*list*/) {
+    return (std::is_same_v<Node, Classes> || ...);
+  }
+  template <class... Classes>
+  static NodePool* poolOf(const ZRNode& node, ClassList<Classes...> /*list*/) {
+    const bool isPooled =
+        ((isExactly<Classes>(node) && static_cast<const Classes&>(node).isPooled_) || ...);
+    return isPooled ? &NodePool::of(&node) : nullptr;
+  }
 
   /// The text of the library's own text node, or of its own attribute with a plain string.
   static const CompactText* plainText(const ZRNode& node) {

@@ -57,7 +57,9 @@ private:
   friend class NodeInternals;
 
   // A plain string is kept as text, which mostly needs no allocation. The name fits in the
-  // variant's padding.
+  // variant's padding. Whatever takes storage of its own here, as any new member that owns
+  // storage, first calls NodeInternals::noteOwnStorage(): a loaded tree is freed without running
+  // the destructor otherwise.
   [[no_unique_address]] std::variant<ZRValue, CompactText> value_;
   // Whether it lives in its document's storage for loaded nodes.
   bool isPooled_ = false;

@@ -19,15 +19,20 @@ public:
 
   CompactText() = default;
   explicit CompactText(std::u16string_view text);
-  /// A long text goes where `allocate(bytes)` says, which must outlive the text: it is not freed.
+  /// A long text goes where `allocate(bytes)` says: it answers the units' address and, for the
+  /// destructor to give them back to the pool of loaded nodes, their offset in their block.
   template <class Allocate>
   CompactText(std::u16string_view text, const Allocate& allocate) {
     // Most texts are short and Latin-1: they are tested and copied in one pass.
     if (text.size() <= kInlineSize && storeInlineLatin1(text)) return;
     isLatin1_ = text.size() > kInlineSize && fitsLatin1(text);
     const size_t size = unitsSize(text.size());
-    copyUnits(text, size <= kInlineSize ? storeInline(text.size())
-                                        : storeInBlock(allocate(size), text.size(), false));
+    if (size <= kInlineSize) {
+      copyUnits(text, storeInline(text.size()));
+      return;
+    }
+    const auto [units, offset] = allocate(size);
+    copyUnits(text, storeInBlock(units, text.size(), offset));
   }
   CompactText(CompactText&& other) noexcept;
   CompactText& operator=(CompactText&& other) noexcept;
@@ -51,7 +56,8 @@ private:
   struct Block {
     void* units;
     int32_t length;
-    bool isOwned;
+    // Where the units lie in a block of the pool of loaded nodes, or 0 for units of its own.
+    uint16_t poolOffset;
   };
 
   static constexpr size_t kInlineSize = 22;
@@ -68,7 +74,7 @@ private:
   void* storeInline(size_t length);
   /// False, with the storage to be written again, if `text` is not Latin-1.
   bool storeInlineLatin1(std::u16string_view text);
-  void* storeInBlock(void* units, size_t length, bool isOwned);
+  void* storeInBlock(void* units, size_t length, uint16_t poolOffset);
   void copyUnits(std::u16string_view text, void* units) const;
 
   // Either the code units or a Block.

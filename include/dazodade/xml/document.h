@@ -163,7 +163,7 @@ private:
   UnicodeString baseUri_;
   UnicodeString documentUri_;
   // Shared with the running step, whose hooks may abort it or start another load.
-  std::shared_ptr<TreeBuilder> loader_;
+  std::shared_ptr<TreeBuilder> treeBuilder_;
   bool pullMode_ = false;
   // Open while a load builds the whole tree. In pull mode the host frees the nodes as it goes, and
   // they return to the heap one by one.

@@ -73,7 +73,9 @@ private:
 
   // The attributes form a ring, as children do.
   ZRNode* lastAttribute_ = nullptr;
-  // Made when it is first asked for, which for most elements is never.
+  // Made when it is first asked for, which for most elements is never. It is made after
+  // NodeInternals::noteOwnStorage(), as any new member that owns storage must be: a loaded tree is
+  // freed without running the destructor otherwise.
   mutable ZRPtr<AttrNodeMap> attributes_;
   int sourceLine_ = ZRError::NO_POSITION;
   int sourceColumn_ = ZRError::NO_POSITION;

@@ -40,6 +40,9 @@ private:
 
   ZRTextNode(ZRDocument* owner, CompactText data) : ZRNode(owner), data_(std::move(data)) {}
 
+  // Text of its own, and any new member that owns storage, is set after
+  // NodeInternals::noteOwnStorage(): a loaded tree is freed without running the destructor
+  // otherwise.
   CompactText data_;
   int bidiLevel_ = -1;
   // Whether it lives in its document's storage for loaded nodes.

@@ -46,7 +46,10 @@ def portable_header(name):
             or name in ISO_C
             or name.startswith("unicode/")
             or name in ("zlib.h", "zconf.h")
-            or re.fullmatch(r"\w*intrin\.h|cpuid\.h", name) is not None)
+            or re.fullmatch(r"\w*intrin\.h|cpuid\.h", name) is not None
+            # The compiler's interface to its sanitizers, which the compile step finds among the
+            # compiler's own headers.
+            or name.startswith("sanitizer/"))
 
 
 def layer_of(path):

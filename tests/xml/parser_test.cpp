@@ -42,12 +42,16 @@ TEST(PullParser, ResolvesNamespaces) {
           {"<svg xmlns='N' xlink:a=''/>", "<{N}svg {http://www.w3.org/1999/xlink}a=></{N}svg>"},
           {"<svg/>", "<{http://www.w3.org/2000/svg}svg></{http://www.w3.org/2000/svg}svg>"},
           {"<a><svg/></a>", "<a><svg></svg></a>"},
-          // The prefixes xml and xmlns are bound for good, and the XML namespace to xml alone.
+          // The prefixes xml and xmlns are bound for good, the XML namespace to xml alone and the
+          // namespace of declarations to none: x:a below would be read as a declaration.
           {"<p xmlns:xml='urn:bad' xml:lang='en'/>",
            "!186<p {http://www.w3.org/XML/1998/namespace}lang=en></p>"},
           {"<p xmlns:x='http://www.w3.org/XML/1998/namespace' x:a=''/>", "!186!135<p {x}a=></p>"},
           {"<p xmlns='http://www.w3.org/XML/1998/namespace'/>", "!186<p></p>"},
           {"<p xmlns:xmlns='N'/>", "!186<p></p>"},
+          {"<p xmlns:x='http://www.w3.org/2000/xmlns/' x:a='urn:q'/>",
+           "!186!135<p {x}a=urn:q></p>"},
+          {"<p xmlns='http://www.w3.org/2000/xmlns/'/>", "!186<p></p>"},
           {"<p xmlns:xml='http://www.w3.org/XML/1998/namespace'/>", "<p></p>"},
       },
       {.showsNamespaces = true});

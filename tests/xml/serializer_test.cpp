@@ -208,6 +208,13 @@ TEST_F(Serializer, GivesTheReservedPrefixesNoOtherNamespace) {
          out->attribute(none, xmlns, xml, xmlNamespace.toString()).startTag(xmlNamespace, b);
        },
        R"(<a><xml:b/></a>)"},
+      // Bound to a prefix, the namespace of declarations would make each attribute of it one.
+      {[&] {
+         const UnicodeString declarations = ZRName(NAME_NS_XMLNS).toString();
+         out->startTag(none, a).attribute(none, xmlns, p, declarations);
+         out->attribute(none, none, xmlns, declarations);
+       },
+       R"(<a/>)"},
       {[&] { out->setPrefix(xml, m), out->startTag(m, a); }, R"(<_N1:a xmlns:_N1="M"/>)"},
       {[&] { out->setPrefix(xmlns, m), out->startTag(m, xmlns, a); }, R"(<_N1:a xmlns:_N1="M"/>)"},
       {[&] { out->setPrefix(p, xmlNamespace), out->startTag(xmlNamespace, a); }, R"(<xml:a/>)"},

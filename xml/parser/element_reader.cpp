@@ -68,8 +68,9 @@ void ElementReader::addAttribute(const QName& name, ZRName comparedName) {
   attribute.ns = NAME_NS_XMLNS;
   const ZRName prefix = name.prefix.isEmpty() ? ZRName() : name.localName;
   const ZRName ns = scanner_.names().intern(attributes_.valueOf(attribute));
-  // xml keeps its namespace, which no other prefix may have, and xmlns is never declared.
-  if (prefix == NAME_XMLNS || (prefix == NAME_XML) != (ns == NAME_NS_XML))
+  // xml keeps its namespace, which no other prefix may have; xmlns is never declared, and its
+  // namespace is bound to no other prefix, whose attributes would then be declarations.
+  if (prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (prefix == NAME_XML) != (ns == NAME_NS_XML))
     scanner_.report(ERR_XML_RESERVED_NAMESPACE, name.toText());
   else
     scopes_->declarePrefix(prefix, ns);

@@ -130,9 +130,9 @@ inline void ZRXmlSerializerImpl::openScope() {
 }
 
 // XML binds xml to its namespace for good, and no other prefix to that namespace; xmlns is never
-// declared.
+// declared, and its namespace bound to no other prefix.
 inline bool ZRXmlSerializerImpl::isReserved(ZRName prefix, ZRName ns) {
-  return prefix == NAME_XMLNS || (prefix == NAME_XML) != (ns == NAME_NS_XML);
+  return prefix == NAME_XMLNS || ns == NAME_NS_XMLNS || (prefix == NAME_XML) != (ns == NAME_NS_XML);
 }
 
 inline std::optional<ZRName> ZRXmlSerializerImpl::declaredPrefix(ZRName ns, ZRName prefix,

@@ -73,8 +73,8 @@ enum ZRXmlErrorCode : unsigned short {
   ERR_XML_EXPANSION_LIMIT = 184,
   ERR_XML_ENCODING_CONFLICT = 185,
   /// A declaration binds xml to another namespace, another prefix or the default namespace to the
-  /// XML namespace, or declares xmlns (Namespaces in XML 1.0, section 3). A callback that lets it
-  /// pass leaves the declaration unmade.
+  /// XML namespace or to that of xmlns, or declares xmlns (Namespaces in XML 1.0, section 3). A
+  /// callback that lets it pass leaves the declaration unmade.
   ERR_XML_RESERVED_NAMESPACE = 186,
 
   /// Only an error callback sees these three. Thrown, they are 134, 157 and 158.

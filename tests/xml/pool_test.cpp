@@ -46,13 +46,21 @@ public:
   using ZRDocument::createElementNS;
   ZRPtr<ZRElement> createElementNS(ZRName ns, ZRName prefix, ZRName localName) override {
     if (localName == name("root")) return new HostRoot(this, ns, prefix, localName);
-    // A host's factory may make more than the load asks for, and keep it.
-    if (keepsMade && localName == NAME_BLOCK)
+    // A host's factory may make more than the load asks for, and keep it, alone or under a node
+    // of its own that never joins the tree.
+    if (keepsMade && localName == NAME_BLOCK) {
       made = ZRDocument::createElementNS(ns, prefix, localName);
+      if (holdsMade) {
+        const ZRPtr<ZRElement> holder = new HostRoot(this, ns, prefix, localName);
+        holder->appendChild(made);
+        made = holder;
+      }
+    }
     return ZRDocument::createElementNS(ns, prefix, localName);
   }
 
   bool keepsMade = false;
+  bool holdsMade = false;
   ZRPtr<ZRElement> made;
 };
 
@@ -113,6 +121,7 @@ TEST(LoadStorage, LastsForANodeThatIsHeldOutsideTheTree) {
     std::function<ZRPtr<ZRNode>(HostDocument&)> keep;
     UnicodeString text;
     bool keepsMade = false;
+    bool holdsMade = false;
   } cases[] = {
       {"removed",
        [](HostDocument& doc) {
@@ -122,6 +131,8 @@ TEST(LoadStorage, LastsForANodeThatIsHeldOutsideTheTree) {
        kLong},
       {"made and not attached",
        [](HostDocument& doc) -> ZRPtr<ZRNode> { return std::move(doc.made); }, u"", true},
+      {"made and attached under a node of the host's",
+       [](HostDocument& doc) -> ZRPtr<ZRNode> { return std::move(doc.made); }, u"", true, true},
       {"first of many",
        [](HostDocument& doc) -> ZRPtr<ZRNode> { return doc.getDocumentElement()->getFirstChild(); },
        kLong},
@@ -133,11 +144,12 @@ TEST(LoadStorage, LastsForANodeThatIsHeldOutsideTheTree) {
        },
        kLong},
   };
-  for (const auto& [what, keep, text, keepsMade] : cases) {
+  for (const auto& [what, keep, text, keepsMade, holdsMade] : cases) {
     ZRPtr<ZRNode> kept;
     {
       const ZRPtr<HostDocument> doc = new HostDocument;
       doc->keepsMade = keepsMade;
+      doc->holdsMade = holdsMade;
       doc->loadXml(u"<r><block k='" + kLong + u"'>" + kLong + u"</block>" + utf16(tail));
       kept = keep(*doc);
     }

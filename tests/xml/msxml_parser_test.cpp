@@ -1,5 +1,6 @@
 #include "dazodade/xml/msxml_parser.h"
 
+#include <algorithm>
 #include <csignal>
 #include <sstream>
 #include <thread>
@@ -207,8 +208,15 @@ TEST_F(MsxmlParser, LeavesTheLoaderAHostSetsMeanwhile) {
     const ZRPtr<ZRMSXmlParser> other = new ZRMSXmlParser;
     EXPECT_EQ(errorOf([&] { other->setInput(url, u"", u""); }).getErrorCode(), ERR_NONE);
   });
+  // The host's loader goes in while the read is fetching its DTD, which the server delays: set
+  // before the fetch, it would serve that fetch as well, as there is one loader for the process.
+  const auto isFetchingTheDtd = [&] {
+    const auto requests = server.requests();
+    return std::any_of(requests.begin(), requests.end(),
+                       [](const auto& request) { return request.target == "/a.dtd"; });
+  };
   const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (xmlGetExternalEntityLoader() == hosts && std::chrono::steady_clock::now() < deadline)
+  while (!isFetchingTheDtd() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(1ms);
   const xmlExternalEntityLoader found = xmlGetExternalEntityLoader();
   xmlSetExternalEntityLoader(mine);
